@@ -1,0 +1,21 @@
+#!/usr/bin/env python3
+"""Runs the benchmark program and prints each figure as a ratio to its baseline.
+
+A benchmark named "X/..." with a counter "baseline" names its baseline benchmark; the ratio
+is its real time over the baseline's, both measured in this run."""
+import json
+import subprocess
+import sys
+
+bench_dir = sys.argv[1]
+args = sys.argv[2:]
+out = subprocess.run([f"{bench_dir}/orvcore_bench", "--benchmark_format=json", *args],
+                     check=True, capture_output=True, text=True).stdout
+results = {b["name"]: b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+print(f"{'benchmark':60} {'time':>12} {'ratio':>8}  baseline")
+for name, b in results.items():
+    base = b.get("label", "")
+    ratio = ""
+    if base in results:
+        ratio = f"{b['real_time'] / results[base]['real_time']:.2f}x"
+    print(f"{name:60} {b['real_time']:10.3f}{b['time_unit']:>2} {ratio:>8}  {base}")

@@ -1,0 +1,81 @@
+// Whole-image transfers of a 4096 x 4096 image against a memcpy of the same bytes.
+// The label of each benchmark names its baseline; bench/ratios.py prints the ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "api/engine_instance.h"
+#include "orvcore.h"
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr std::size_t kPixels = static_cast<std::size_t>(kSide) * kSide;
+
+void MakeImage() {
+    orv::api::ResetEngineForTests();
+    ORV_CreateImage(nullptr, kSide, kSide, 64, 0);
+    ORV_CreateLayer(1, kSide, kSide);
+    ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
+    ORV_SetLayer(1);
+    ORV_SetUndoLevels(2);
+    ORV_SetUndoMB(4096);
+}
+
+void Memcpy(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    std::vector<std::uint8_t> a(bytes, 1), b(bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(Memcpy)->Arg(kPixels * 4)->Arg(kPixels * 8)->Arg(kPixels * 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LoadRGBA32(benchmark::State& state) {
+    MakeImage();
+    std::vector<std::uint8_t> picture(kPixels * 4, 77);
+    for (auto _ : state) benchmark::DoNotOptimize(ORV_LoadRGBA32(picture.data(), kSide * 4, 0));
+    state.SetLabel("Memcpy/" + std::to_string(kPixels * 4));
+    ORV_DeleteImage();
+}
+BENCHMARK(LoadRGBA32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GetRGBA32Layer(benchmark::State& state) {
+    MakeImage();
+    std::vector<std::uint8_t> picture(kPixels * 4);
+    for (auto _ : state) {
+        ORV_GetRGBA32Layer(picture.data(), kSide * 4, 1);
+        benchmark::DoNotOptimize(picture.data());
+    }
+    state.SetLabel("Memcpy/" + std::to_string(kPixels * 4));
+    ORV_DeleteImage();
+}
+BENCHMARK(GetRGBA32Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GetRGBA64Layer(benchmark::State& state) {
+    MakeImage();
+    std::vector<std::uint8_t> picture(kPixels * 8);
+    for (auto _ : state) {
+        ORV_GetRGBA64Layer(picture.data(), kSide * 8, 1);
+        benchmark::DoNotOptimize(picture.data());
+    }
+    state.SetLabel("Memcpy/" + std::to_string(kPixels * 8));
+    ORV_DeleteImage();
+}
+BENCHMARK(GetRGBA64Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole-image save moves the layer and the mask (10 bytes a pixel): the former state into
+// the new entry and the present state into the back buffer.
+void SaveUndoBuffer(benchmark::State& state) {
+    MakeImage();
+    for (auto _ : state) ORV_SaveUndoBuffer();
+    state.SetLabel("Memcpy/" + std::to_string(kPixels * 10));
+    ORV_DeleteImage();
+}
+BENCHMARK(SaveUndoBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

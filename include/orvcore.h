@@ -1,0 +1,277 @@
+/*
+ * orvcore - a painting engine library.
+ *
+ * One image of up to 10000 x 10000 pixels, made of 64 layer slots of 16 bits per channel
+ * (slot 0 the tracing image, slot 1 the background, slots 2..63 composited layers), driven
+ * through the flat functions below. The engine keeps all state itself; pixels cross this
+ * interface in host buffers that the host owns and lends for the duration of one call.
+ *
+ * Conventions that hold for every function:
+ *  - Calls come one at a time from one thread. Nothing here starts a thread.
+ *  - Failures never end in a crash or an exception: a call that cannot do its work returns
+ *    its "nothing" value (0, -1 for a colour word, or no effect) and, where stated, records a
+ *    text that ORV_GetLastError returns. Nothing clears that text but ORV_SetLastError.
+ *  - Layer numbers are 0..63; any other number makes a call do nothing. A call that needs an
+ *    image, a current layer (chosen with ORV_SetLayer) or an occupied slot does nothing
+ *    without one, and so does a call whose layer plane is smaller than the image when it
+ *    walks the image area.
+ *  - Null pointers make a call do nothing. The size of a non-null host buffer cannot be
+ *    checked: each function says what it must hold. A row step is in bytes and may be
+ *    negative for a bottom-up buffer.
+ *  - Pixel formats: RGBA64 (four unsigned 16-bit values R, G, B, A), RGBA32 (bytes R, G, B, A),
+ *    RGB24 (bytes R, G, B). Eight bits become sixteen by a shift left by 8 (255 -> 0xFF00);
+ *    sixteen become eight by the high byte.
+ *  - "Image-sized" means ImageWidth x ImageHeight pixels.
+ */
+#ifndef ORVCORE_H
+#define ORVCORE_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  define ORV_CALL __stdcall
+#  if defined(ORV_BUILDING_LIBRARY)
+#    define ORV_EXPORT __declspec(dllexport)
+#  else
+#    define ORV_EXPORT __declspec(dllimport)
+#  endif
+#else
+#  define ORV_CALL
+#  if defined(ORV_BUILDING_LIBRARY)
+#    define ORV_EXPORT __attribute__((visibility("default")))
+#  else
+#    define ORV_EXPORT
+#  endif
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ==== Image lifecycle and error text ================================================== */
+
+/* Sizes the image (a side below 0 or above 10000 becomes 100; 0 is accepted), the tool
+ * buffers for tools up to toolBufferSize pixels, the mask (fully selected) and the undo back
+ * buffer. No layer exists and none is current afterwards. An image that exists is released
+ * first. A failed allocation records "CreateImage Excpt" and leaves the buffers made so far. */
+ORV_EXPORT void ORV_CALL ORV_CreateImage(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved);
+/* Rebuilds every image- and tool-sized buffer for a new size; the layers stay as they are.
+ * The mask becomes fully selected and the undo history empty. When the current layer holds
+ * fewer pixels than the new size, the back buffer starts transparent black instead of as a
+ * copy of it. Failure text "NewSize Excpt". */
+ORV_EXPORT void ORV_CALL ORV_NewSize(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved);
+/* Releases the image's buffers and every layer plane. Harmless without an image. */
+ORV_EXPORT void ORV_CALL ORV_DeleteImage(void);
+/* Stores at most 511 characters of text (null stores an empty text). */
+ORV_EXPORT void ORV_CALL ORV_SetLastError(const char* text);
+/* The last error text; the pointer stays valid for the library's lifetime. */
+ORV_EXPORT const char* ORV_CALL ORV_GetLastError(void);
+/* The current layer's number (0 before the first ORV_SetLayer). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetLayerNum(void);
+/* How many of the 64 slots (slot 0 included) hold a pixel plane. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetLayerCount(void);
+
+/* ==== Random seed ======================================================================= */
+
+/* Seeds the engine's generator; the grit tables follow at the next image creation or resize. */
+ORV_EXPORT void ORV_CALL ORV_SetRandomSeed(uint32_t seed);
+
+/* ==== Layers and their options ========================================================== */
+
+/* Makes the slot hold a width x height plane of transparent white (0xFFFF, 0xFFFF, 0xFFFF, 0)
+ * and returns 1; a plane of another size is replaced. 0 for a layer number outside 0..63, a
+ * negative size, or a failed allocation ("CreateLayer Excpt"; the slot is then empty). */
+ORV_EXPORT int32_t ORV_CALL ORV_CreateLayer(int32_t layer, int32_t width, int32_t height);
+/* Releases the slot's plane; size and options stay. */
+ORV_EXPORT void ORV_CALL ORV_DeleteLayer(int32_t layer);
+/* Makes the layer current and snapshots it and the mask for undo. Leaving a visible
+ * "Texturize3" layer builds the paper texture from it; entering one drops the texture. */
+ORV_EXPORT void ORV_CALL ORV_SetLayer(int32_t layer);
+/* Exchanges the whole contents of two slots (pixels, size, options). */
+ORV_EXPORT void ORV_CALL ORV_SwapLayers(int32_t layerA, int32_t layerB);
+/* Visibility and alpha lock (low bytes), opacity in percent (stored as percent x 2.56,
+ * truncated, in 16 bits) and the blend-mode name (exact, case-sensitive; a null or unknown
+ * name selects "Normal"; a name of 50 or more characters is not stored). Recomputes the top
+ * layer. */
+ORV_EXPORT void ORV_CALL ORV_SetLayerOptions(int32_t layer, int32_t visible, int32_t alphaLock, int32_t opacityPercent, const char* blendName);
+/* Every alpha of the slot becomes the low 16 bits of alpha. */
+ORV_EXPORT void ORV_CALL ORV_SetLayerAlpha(int32_t layer, int32_t alpha);
+/* Folds the layer opacity into its alpha ((A x Opacity) >> 8) and sets the opacity to 100 %. */
+ORV_EXPORT void ORV_CALL ORV_NormalizeLayerAlpha(int32_t layer);
+/* A becomes 0xFFFF - A on every pixel of the slot. */
+ORV_EXPORT void ORV_CALL ORV_InvertAlpha(int32_t layer);
+/* A becomes 255 - A on every pixel of an image-sized RGBA32 buffer. */
+ORV_EXPORT void ORV_CALL ORV_InvertAlpha_RGBA32(uint8_t* buffer);
+/* On the current layer, every pixel with alpha below 256 becomes (red, green, blue) x 257
+ * with alpha 0. */
+ORV_EXPORT void ORV_CALL ORV_SetColorAlpha(int32_t red, int32_t green, int32_t blue);
+/* Loads the staging picture into the current layer through the mask; returns the rows
+ * loaded (0 without a staging picture). */
+ORV_EXPORT int32_t ORV_CALL ORV_SetInNewRGBA(void);
+
+/* ==== Pixel transfer, fills and colour readers ========================================== */
+
+/* Loads a B, G, R buffer (3 bytes a pixel) into the current layer: the first
+ * min(width, ImageWidth) columns of the first min(height, ImageHeight) rows, alpha 0xFFFF. */
+ORV_EXPORT void ORV_CALL ORV_Load(const uint8_t* bgr, int32_t rowStep, int32_t width, int32_t height);
+/* The mask-weighted load of an RGBA32 buffer of at least width x height pixels into a
+ * slot: with useMask (low byte) set and the mask active or the paper texture present, each
+ * pixel blends by its weight; otherwise it is replaced. Returns the rows written,
+ * min(height, the slot's height); 0 for an empty slot or a null buffer. */
+ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32Layer(const uint8_t* rgba, int32_t rowStep, int32_t layer, int32_t width, int32_t height, int32_t useMask);
+/* ORV_LoadRGBA32Layer into the current layer at its own size. */
+ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32(const uint8_t* rgba, int32_t rowStep, int32_t useMask);
+/* ORV_LoadRGBA32Layer with the mask. */
+ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32Into(const uint8_t* rgba, int32_t rowStep, int32_t layer, int32_t width, int32_t height);
+/* Inflates a block made by ORV_GetRGBA32LayerCompressed and loads it into the slot, mask not
+ * consulted. A block that does not inflate to the slot's whole width x height x 4 bytes is
+ * refused: the layer stays as it was and "LoadRGBA32LayerCompressed Excpt" is recorded. */
+ORV_EXPORT void ORV_CALL ORV_LoadRGBA32LayerCompressed(const uint8_t* data, int32_t reserved, int32_t dataLength, int32_t layer);
+/* The mask-weighted load of an image-sized RGB24 buffer into the current layer's colour;
+ * alpha is never changed. */
+ORV_EXPORT void ORV_CALL ORV_LoadRGB24(const uint8_t* rgb, int32_t rowStep);
+/* Copies the image area of a slot into an image-sized RGBA64 buffer. */
+ORV_EXPORT void ORV_CALL ORV_GetRGBA64Layer(uint8_t* rgba64, int32_t rowStep, int32_t layer);
+/* The image area of a slot as RGBA32 high bytes into an image-sized buffer. */
+ORV_EXPORT void ORV_CALL ORV_GetRGBA32Layer(uint8_t* rgba, int32_t rowStep, int32_t layer);
+/* ORV_GetRGBA32Layer of the current layer. */
+ORV_EXPORT void ORV_CALL ORV_GetRGBA32(uint8_t* rgba, int32_t rowStep);
+/* The current layer as RGB24 high bytes into an image-sized buffer. */
+ORV_EXPORT void ORV_CALL ORV_GetRGB24(uint8_t* rgb, int32_t rowStep);
+/* Deflates the slot's image area (RGBA32, rows of ImageWidth x 4 bytes) into output; returns
+ * the compressed length, or 0 when the slot is empty or outputCapacity is too small
+ * (ImageWidth x ImageHeight x 4 + 1 % + 64 bytes always suffice). Failure text
+ * "GetRGBA32Layer Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_GetRGBA32LayerCompressed(uint8_t* output, int32_t reserved, int32_t outputCapacity, int32_t layer);
+/* One 16-bit channel of pixel (x, y) of the current layer; 0 outside the image. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetRed64(int32_t x, int32_t y);
+ORV_EXPORT int32_t ORV_CALL ORV_GetGreen64(int32_t x, int32_t y);
+ORV_EXPORT int32_t ORV_CALL ORV_GetBlue64(int32_t x, int32_t y);
+ORV_EXPORT int32_t ORV_CALL ORV_GetAlpha64(int32_t x, int32_t y);
+/* Colour readers: 0x00RRGGBB of high bytes, or -1 for a pixel whose alpha is below 256.
+ * Coordinates are clamped to the image. A plane that is not there reads as -1, except where
+ * stated. */
+/* The pixel of an image-sized RGBA64 plane the host gives. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetColorAt(int32_t x, int32_t y, const uint16_t* plane);
+/* The current layer. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetColorAtSurface(int32_t x, int32_t y);
+/* The undo snapshot of the current layer. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetColorAtUnderLayer(int32_t x, int32_t y);
+/* A slot. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetColorAtLayer(int32_t x, int32_t y, int32_t layer);
+/* The undo snapshot while there is an entry to undo; 0 otherwise. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetColorAtHistory(int32_t x, int32_t y);
+/* The tracing image (slot 0); 0 when it is empty. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetColorAtTrace(int32_t x, int32_t y);
+/* Fills the current layer's image area with 8-bit (red, green, blue, alpha) << 8; no mask. */
+ORV_EXPORT void ORV_CALL ORV_Clear(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+/* Fills an image-sized RGBA64 host buffer with 16-bit values. */
+ORV_EXPORT void ORV_CALL ORV_ClearRGBA64(uint8_t* rgba64, int32_t rowStep, int32_t red, int32_t green, int32_t blue, int32_t alpha);
+/* Fills an image-sized RGBA32 host buffer with bytes. */
+ORV_EXPORT void ORV_CALL ORV_ClearRGBA32(uint8_t* rgba, int32_t rowStep, int32_t red, int32_t green, int32_t blue, int32_t alpha);
+/* Image-sized RGBA64 input to RGBA32 output, high bytes. */
+ORV_EXPORT void ORV_CALL ORV_GetRGBA32FromRGBA64(uint8_t* output, int32_t outputRowStep, const uint8_t* input, int32_t inputRowStep);
+/* Image-sized RGBA64 input to RGB24 output, alpha dropped. */
+ORV_EXPORT void ORV_CALL ORV_GetRGB24FromRGBA64(uint8_t* output, int32_t outputRowStep, const uint8_t* input, int32_t inputRowStep);
+/* The width x height rectangle at (x, y) of an RGBA64 input with rows of inputRowPixels
+ * pixels into packed RGBA32 rows (width x 4 bytes). Not clipped: the input must hold it. */
+ORV_EXPORT void ORV_CALL ORV_RGBA64RectToRGBA32(const uint16_t* input, int32_t x, int32_t y, int32_t width, int32_t height, int32_t inputRowPixels, int32_t reserved, uint8_t* output);
+/* The same into packed RGB24 rows (width x 3 bytes). */
+ORV_EXPORT void ORV_CALL ORV_RGBA64RectToRGBA24(const uint16_t* input, int32_t x, int32_t y, int32_t width, int32_t height, int32_t inputRowPixels, int32_t reserved, uint8_t* output);
+/* Writes the high bytes of 16-bit (red, green, blue) at (x, y) of an image-sized RGB24
+ * buffer; nothing outside the image. */
+ORV_EXPORT void ORV_CALL ORV_SetPixelRGB24(uint8_t* rgb, int32_t rowStep, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue);
+
+/* ==== Blend modes and merging =========================================================== */
+
+/* ==== View rendering and its settings =================================================== */
+
+/* ==== Tool settings ===================================================================== */
+
+/* ==== Texture =========================================================================== */
+
+/* Builds the paper texture (one byte per pixel, 4..250) from a slot's brightness. A slot
+ * that is empty or smaller than the image changes nothing. Failure text
+ * "CreateTexture Excpt". */
+ORV_EXPORT void ORV_CALL ORV_CreateTexture(int32_t layer);
+/* Drops the paper texture. */
+ORV_EXPORT void ORV_CALL ORV_DeleteTexture(void);
+
+/* ==== Painting ========================================================================== */
+
+/* ==== Paint layer ======================================================================= */
+
+/* ==== Blend buffer ====================================================================== */
+
+/* ==== Image brush ======================================================================= */
+
+/* ==== Undo and redo ===================================================================== */
+
+/* The history's memory budget in megabytes; 0 derives it from free memory (three quarters of
+ * it, recomputed at every save). Returns the budget in KB (capped at INT32_MAX). */
+ORV_EXPORT int32_t ORV_CALL ORV_SetUndoMB(int32_t megabytes);
+/* Empties the history and sets its depth (at most 500); returns the depth stored. */
+ORV_EXPORT int32_t ORV_CALL ORV_SetUndoLevels(int32_t levels);
+/* Snapshots a slot's image area and the mask as the state the next change is undone to. */
+ORV_EXPORT void ORV_CALL ORV_SaveUndoBackBuffer(int32_t layer);
+/* Records the change since the last snapshot (the dirty rectangle, or the whole image when
+ * nothing marked one) as a new undo entry. "SaveUndo no rgba" when no entry could be made
+ * (no levels, no budget, no current layer of the image's size). */
+ORV_EXPORT void ORV_CALL ORV_SaveUndoBuffer(void);
+/* Undoes the next entry; may switch the current layer to the entry's layer. An entry whose
+ * layer no longer holds a plane of the image's size is not applied. */
+ORV_EXPORT void ORV_CALL ORV_Undo(void);
+/* Reapplies the last undone entry. */
+ORV_EXPORT void ORV_CALL ORV_Redo(void);
+/* Empties the history and snapshots the current layer. Failure text "ClearUndo Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ClearUndo(void);
+ORV_EXPORT int32_t ORV_CALL ORV_CanUndo(void);
+ORV_EXPORT int32_t ORV_CALL ORV_CanRedo(void);
+/* The budget and the memory held (back buffer included), in whole megabytes. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalUndoMemory(void);
+ORV_EXPORT int32_t ORV_CALL ORV_GetCurrentUndoMemory(void);
+
+/* ==== Masks ============================================================================= */
+
+/* Turns the mask on or off (low byte); while off it keeps its values and limits nothing. */
+ORV_EXPORT void ORV_CALL ORV_EnableMask(int32_t enable);
+/* Every mask value from the grey (red + green + blue) / 3 on the 16-bit scale: black selects,
+ * white protects. */
+ORV_EXPORT void ORV_CALL ORV_ClearMask(int32_t red, int32_t green, int32_t blue);
+/* Every mask value m becomes 0xFFFF - m. */
+ORV_EXPORT void ORV_CALL ORV_InvertMask(void);
+/* Writes the mask as an image-sized RGB24 grey picture: 255 - (m >> 8), black = selected. */
+ORV_EXPORT void ORV_CALL ORV_SaveMask(uint8_t* rgb, int32_t rowStep);
+/* Reads a width x height RGB24 grey picture into the mask's top-left corner (clipped to the
+ * image): grey (R + G + B) / 3, black selects, white protects. */
+ORV_EXPORT void ORV_CALL ORV_LoadMask(const uint8_t* rgb, int32_t rowStep, int32_t width, int32_t height);
+
+/* ==== Selection shapes and the magic wand =============================================== */
+
+/* ==== Imaging kit start-up and processing buffers ======================================= */
+
+/* ==== Geometry ========================================================================== */
+
+/* ==== Effects =========================================================================== */
+
+/* ==== Fills ============================================================================= */
+
+/* ==== Shapes, text and gradients ======================================================== */
+
+/* ==== Staging image and file reading ==================================================== */
+
+/* ==== File writing and previews ========================================================= */
+
+/* ==== Clipboard, screen capture and scanner ============================================= */
+
+/* ==== Animation and PDF ================================================================= */
+
+/* ==== Tablet ============================================================================ */
+
+/* ==== Host utilities ==================================================================== */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ORVCORE_H */

@@ -1,0 +1,45 @@
+// Exports: image lifecycle, error text, layer queries, random seed.
+#include "orvcore.h"
+
+#include "api/engine_instance.h"
+#include "engine/image.h"
+#include "engine/random.h"
+
+using orv::api::Engine;
+using orv::api::Guarded;
+
+extern "C" {
+
+ORV_EXPORT void ORV_CALL ORV_CreateImage(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved) {
+    Guarded("CreateImage Excpt", [&] { orv::CreateImage(Engine(), hostWindow, width, height, toolBufferSize, reserved); });
+}
+
+ORV_EXPORT void ORV_CALL ORV_NewSize(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved) {
+    Guarded("NewSize Excpt", [&] { orv::NewSize(Engine(), hostWindow, width, height, toolBufferSize, reserved); });
+}
+
+ORV_EXPORT void ORV_CALL ORV_DeleteImage(void) {
+    Guarded("DeleteImage Excpt", [&] { orv::DeleteImage(Engine()); });
+}
+
+ORV_EXPORT void ORV_CALL ORV_SetLastError(const char* text) {
+    Guarded("SetLastError Excpt", [&] { orv::SetLastError(Engine(), text); });
+}
+
+ORV_EXPORT const char* ORV_CALL ORV_GetLastError(void) {
+    return Guarded("GetLastError Excpt", static_cast<const char*>(""), [&] { return static_cast<const char*>(Engine().LastError); });
+}
+
+ORV_EXPORT int32_t ORV_CALL ORV_GetLayerNum(void) {
+    return Guarded("GetLayerNum Excpt", 0, [&] { return Engine().layers.CurrentLayer; });
+}
+
+ORV_EXPORT int32_t ORV_CALL ORV_GetLayerCount(void) {
+    return Guarded("GetLayerCount Excpt", 0, [&] { return orv::LayerCount(Engine()); });
+}
+
+ORV_EXPORT void ORV_CALL ORV_SetRandomSeed(uint32_t seed) {
+    Guarded("SetRandomSeed Excpt", [&] { orv::SetRandomSeed(Engine().random, seed); });
+}
+
+}  // extern "C"

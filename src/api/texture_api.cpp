@@ -1,0 +1,20 @@
+// Exports: the paper texture.
+#include "orvcore.h"
+
+#include "api/engine_instance.h"
+#include "paint/texture.h"
+
+using orv::api::Engine;
+using orv::api::Guarded;
+
+extern "C" {
+
+ORV_EXPORT void ORV_CALL ORV_CreateTexture(int32_t layer) {
+    Guarded("CreateTexture Excpt", [&] { orv::CreateTexture(Engine(), layer); });
+}
+
+ORV_EXPORT void ORV_CALL ORV_DeleteTexture(void) {
+    Guarded("DeleteTexture Excpt", [&] { orv::DeleteTexture(Engine()); });
+}
+
+}  // extern "C"

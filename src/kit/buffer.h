@@ -1,0 +1,61 @@
+// Owned, zero-initialised pixel memory for the kit and the engine.
+//
+// Every large buffer goes through AllocateBytes so that a failed allocation is a clean
+// std::bad_alloc (never a crash, also under the sanitizers, whose operator new aborts),
+// the size computation cannot overflow, and tests can make the n-th allocation fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace orv::kit {
+
+// Zeroed block of `count` elements of `elementSize` bytes; throws std::bad_alloc when the
+// product overflows or the memory is not there. Release with std::free.
+void* AllocateBytes(std::size_t count, std::size_t elementSize);
+
+// Test hook: the allocation `n` calls from now fails (1 = the next one); 0 turns it off.
+void FailAllocationAfter(int n);
+
+struct FreeDeleter {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
+
+template <class T>
+class Buffer {
+public:
+    Buffer() = default;
+
+    static Buffer Allocate(std::size_t count) {
+        Buffer b;
+        if (count != 0) b.data_.reset(static_cast<T*>(AllocateBytes(count, sizeof(T))));
+        b.count_ = count;
+        b.present_ = true;
+        return b;
+    }
+
+    // A buffer that was allocated, even with zero elements, is present; a default one is "none".
+    bool present() const noexcept { return present_; }
+    explicit operator bool() const noexcept { return present_; }
+    T* data() noexcept { return data_.get(); }
+    const T* data() const noexcept { return data_.get(); }
+    std::size_t size() const noexcept { return count_; }
+    T& operator[](std::size_t i) noexcept { return data_[i]; }
+    const T& operator[](std::size_t i) const noexcept { return data_[i]; }
+
+    void reset() noexcept {
+        data_.reset();
+        count_ = 0;
+        present_ = false;
+    }
+
+private:
+    std::unique_ptr<T[], FreeDeleter> data_;
+    std::size_t count_ = 0;
+    bool present_ = false;
+};
+
+}  // namespace orv::kit

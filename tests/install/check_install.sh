@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs the build into a scratch prefix, then builds the little C host against it twice:
+# with pkg-config and with CMake's find_package. Both must run.
+set -eu
+build=$1; here=$2; cc=$3; cmake=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
+pc=$(find "$work/prefix" -name orvcore.pc)
+PKG_CONFIG_PATH=$(dirname "$pc"); export PKG_CONFIG_PATH
+libdir=$(pkg-config --variable=libdir orvcore)
+"$cc" -std=c99 -Wall -Werror -pedantic "$here/host.c" -o "$work/pc_host" $(pkg-config --cflags --libs orvcore) -Wl,-rpath,"$libdir"
+"$work/pc_host"
+"$cmake" -S "$here" -B "$work/cmake_build" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_BUILD_RPATH="$libdir" >/dev/null
+"$cmake" --build "$work/cmake_build" >/dev/null
+"$work/cmake_build/cmake_host"

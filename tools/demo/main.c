@@ -1,0 +1,15 @@
+/* The demo host: drives orvcore through its public interface only and says what it did.
+ * Each family of the engine adds a step in a file of its own. */
+#include <stdio.h>
+
+#include "demo.h"
+
+int main(void) {
+    int failures = 0;
+    failures += demo_layers_and_undo();
+    if (failures == 0)
+        printf("demo: all steps done\n");
+    else
+        printf("demo: %d step(s) failed\n", failures);
+    return failures == 0 ? 0 : 1;
+}

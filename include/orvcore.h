@@ -250,6 +250,28 @@ ORV_EXPORT void ORV_CALL ORV_LoadMask(const uint8_t* rgb, int32_t rowStep, int32
 
 /* ==== Imaging kit start-up and processing buffers ======================================= */
 
+/* Start and stop the imaging kit; call each once (the argument is not read). */
+ORV_EXPORT void ORV_CALL ORV_IPLInit(int32_t reserved);
+ORV_EXPORT void ORV_CALL ORV_IPLExit(void);
+/* The four image-sized work buffers: SrcBuffer32 and DstBuffer32 (RGBA32), SrcBuffer24 and
+ * DstBuffer24 (RGB24), each sized for the image when allocated. Allocating releases the old
+ * array first; a failure records "IPLAlloc...Excpt" and leaves the buffer none. The Src
+ * allocations fill the buffer from the current layer (zeros without one); Dst buffers start
+ * zeroed. Freeing a buffer that is not there does nothing. */
+ORV_EXPORT void ORV_CALL ORV_IPLAllocSrcBuffer32(void);
+ORV_EXPORT void ORV_CALL ORV_IPLFreeSrcBuffer32(void);
+ORV_EXPORT void ORV_CALL ORV_IPLAllocDstBuffer32(void);
+ORV_EXPORT void ORV_CALL ORV_IPLFreeDstBuffer32(void);
+ORV_EXPORT void ORV_CALL ORV_IPLAllocSrcBuffer24(void);
+ORV_EXPORT void ORV_CALL ORV_IPLFreeSrcBuffer24(void);
+ORV_EXPORT void ORV_CALL ORV_IPLAllocDstBuffer24(void);
+ORV_EXPORT void ORV_CALL ORV_IPLFreeDstBuffer24(void);
+/* Copies an image-sized RGBA32 host picture into SrcBuffer32; nothing when that buffer is
+ * not there or was made for another image size. */
+ORV_EXPORT void ORV_CALL ORV_IPLSetSrcBuffer32(const uint8_t* rgba);
+/* Refills SrcBuffer32 from the current layer; nothing when it is not there. */
+ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
+
 /* ==== Geometry ========================================================================== */
 
 /* ==== Effects =========================================================================== */

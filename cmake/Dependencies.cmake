@@ -3,6 +3,9 @@
 # Requires.private, and a find_dependency line in orvcoreConfig.cmake.in.
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
+# Smooth text: FreeType draws the glyphs, fontconfig finds the font a pattern names.
+pkg_check_modules(FREETYPE2 REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-set(ORV_THIRD_PARTY_LIBRARIES ZLIB::ZLIB)
-set(ORV_PKGCONFIG_REQUIRES zlib)
+set(ORV_THIRD_PARTY_LIBRARIES ZLIB::ZLIB PkgConfig::FREETYPE2 PkgConfig::FONTCONFIG)
+set(ORV_PKGCONFIG_REQUIRES zlib freetype2 fontconfig)

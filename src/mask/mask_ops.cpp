@@ -213,11 +213,12 @@ void ClearMaskedAlpha(EngineState& s, int red, int green, int blue, int alpha) {
     }
     // Other layers: what the mask selects becomes transparent in the proportion it is
     // selected, by the weight of the inverted mask on the alpha; the mask itself is not
-    // touched, so it ends as it began.
+    // touched, so it ends as it began. A protected pixel keeps its alpha: the weight's
+    // (255 x A) >> 8 would take 1 from an opaque pixel at every call.
     const std::uint16_t* m = s.mask.MaskPlane.data();
     const std::size_t n = s.ImagePixels();
     for (std::size_t i = 0; i < n; ++i)
-        copy[i * 4 + 3] = MaskedAlpha(static_cast<std::uint16_t>(0xFFFF - m[i]), copy[i * 4 + 3]);
+        if (m[i] > 0xFF) copy[i * 4 + 3] = MaskedAlpha(static_cast<std::uint16_t>(0xFFFF - m[i]), copy[i * 4 + 3]);
     LoadRGBA32Layer(s, copy, stride, s.layers.CurrentLayer, std::min(s.layers.CurrentSlot->Width, s.ImageWidth),
                     std::min(s.layers.CurrentSlot->Height, s.ImageHeight), 0);
     SetColorAlpha(s, red, green, blue);

@@ -168,5 +168,31 @@ TEST_F(Shapes, TheMaskLimitsEveryShapeFillAndClear) {
     }
 }
 
+
+TEST_F(Shapes, HostArgumentsAtTheirExtremesAreHarmless) {
+    auto everything = [](int v) {
+        ORV_IPLRectangle(v, v, v, v, ~v, v, v, v);
+        ORV_IPLEllipse(v, v, v, INT32_MIN, INT32_MAX, v, ~v, v);
+        ORV_IPLText(v, v, v, v, v, "x\xFF\xC0", "", v, v, v);
+        ORV_IPLGradient(v, v, v, v, v, v, v, v, v, v, v, v, v, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, "Radial");
+        ORV_IPLGradient(v, v, v, v, v, v, v, v, v, v, v, v, 3, INT32_MIN, v, INT32_MAX, v, "Linear");
+        ORV_IPLFloodFill(v, v, v, v, v, v, "Flood");
+        ORV_IPLFloodFill(v, v, v, 0, 0, v, "Replace to Alpha");
+        ORV_IPLMaskRectangle(INT32_MIN, v, INT32_MAX, v, v);
+        ORV_IPLMaskEllipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, v);
+        ORV_IPLMaskWand(v, v, v, v, "Hue Range");
+        ORV_IPLMaskWand(0, 0, v, v, "Contiguous");
+        ORV_ClearMasked(v, v, v, v);
+        ORV_ClearMaskedAlpha(v, v, v, v);
+        ORV_ClearMask(v, v, v);
+    };
+    for (int v : {0, -1, INT32_MIN, INT32_MAX}) everything(v);  // no image
+    ORV_CreateImage(nullptr, 6, 5, 8, 0);
+    for (int v : {0, -1, INT32_MIN, INT32_MAX}) everything(v);  // no current layer
+    Make(6, 5);
+    for (int v : {0, 7, -1, INT32_MIN, INT32_MAX}) everything(v);
+    EXPECT_FALSE(state().processing.SrcBuffer32.present());
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -184,6 +184,15 @@ ORV_EXPORT void ORV_CALL ORV_SetPixelRGB24(uint8_t* rgb, int32_t rowStep, int32_
 
 /* ==== Blend modes and merging =========================================================== */
 
+/* Lays a slot's image area over another slot's under the source's blend mode and opacity
+ * (its own visibility is not consulted), through the layer mask of slot layer + 1 when that
+ * is a visible "Layer Mask" layer and layer is below the top layer. Neither slot is cleared.
+ * Does nothing without an image, for numbers outside 0..63, or when either plane is missing
+ * or smaller than the image. A layer may be merged onto itself. */
+ORV_EXPORT void ORV_CALL ORV_MergeLayer(int32_t layer, int32_t targetLayer);
+/* The same onto an image-sized RGBA64 plane the host lends (rows of ImageWidth x 4 values). */
+ORV_EXPORT void ORV_CALL ORV_MergeLayerInto(int32_t layer, uint16_t* rgba64);
+
 /* ==== View rendering and its settings =================================================== */
 
 /* ==== Tool settings ===================================================================== */

@@ -293,6 +293,20 @@ ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
 /* ==== File writing and previews ========================================================= */
 
+/* Writes a packed width x height RGB24 picture (rows of width x 3 bytes, top row first) to
+ * path, as it is given, in the format the extension names: ".bmp", ".png", ".emf", ".gif"
+ * (reduced to 256 colours), ".jpg" (quality 75), ".pcx", ".psd" or ".wmf" (the same enhanced
+ * metafile as ".emf"). The extension must match whole, dot included; case does not matter.
+ * The dpi is stored in BMP and PNG as trunc(dpi x 39.3700787) pixels per metre and in JPEG as
+ * dots per inch; a dpi below 1 stores none. Returns 1 when the file was written, else 0: a
+ * null pointer, a side below 1 or an unknown extension leave the path untouched, and a file
+ * whose writing failed is removed. A failure inside records "WriteToFileRGB24 Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGB24(const uint8_t* rgb, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
+/* The same for a packed RGBA32 picture in the formats that keep alpha: ".png" (dpi as pixels
+ * per metre), ".tga" (32 bits) and ".tif" (dpi as dots per inch). A failure inside records
+ * "WriteToFileRGBA32 Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGBA32(const uint8_t* rgba, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
+
 /* ==== Clipboard, screen capture and scanner ============================================= */
 
 /* ==== Animation and PDF ================================================================= */

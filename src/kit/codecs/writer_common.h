@@ -21,6 +21,15 @@ inline bool WritablePicture(const ImageView& image, std::initializer_list<int> p
     return rowStep >= static_cast<std::ptrdiff_t>(image.width) * image.bytesPerPixel;
 }
 
+// One row of R, G, B pixels as B, G, R, the order of device-independent bitmaps.
+inline void ReverseRgbRow(const std::uint8_t* rgb, int width, std::uint8_t* bgr) {
+    for (int x = 0; x < width; ++x) {
+        bgr[3 * x] = rgb[3 * x + 2];
+        bgr[3 * x + 1] = rgb[3 * x + 1];
+        bgr[3 * x + 2] = rgb[3 * x];
+    }
+}
+
 // Header fields built in memory before they go to the file in one write.
 class FieldWriter {
 public:

@@ -3,6 +3,11 @@
 # Requires.private, and a find_dependency line in orvcoreConfig.cmake.in.
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
+# The kit's codecs.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(TIFF REQUIRED)
+find_package(GIF REQUIRED)
 
-set(ORV_THIRD_PARTY_LIBRARIES ZLIB::ZLIB)
-set(ORV_PKGCONFIG_REQUIRES zlib)
+set(ORV_THIRD_PARTY_LIBRARIES ZLIB::ZLIB PNG::PNG JPEG::JPEG TIFF::TIFF GIF::GIF)
+set(ORV_PKGCONFIG_REQUIRES zlib libpng libjpeg libtiff-4 libgif)

@@ -291,6 +291,36 @@ ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
 /* ==== Staging image and file reading ==================================================== */
 
+/* The staging picture is RGBA32 of its own size, independent of the canvas; the readers below
+ * fill it and ORV_SetInNewRGBA places it. File kinds are told from the content, never from the
+ * name: BMP, JPEG, PNG, TIFF, GIF (first frame), PCX, PSD (the composite), TGA, and the two
+ * metafile kinds (WMF, EMF), which are rendered at the canvas size (their own size without an
+ * image) on the current painting colour, every pixel opaque. Corrupt, truncated or hostile
+ * files, and pictures wider or taller than 10000, are refused: the call returns 0 and changes
+ * nothing. A null path counts as a file that cannot be opened. */
+
+/* Frees the staging pixels; its width and height keep the last picture's size. */
+ORV_EXPORT void ORV_CALL ORV_DeleteNewRGBA(void);
+/* The staging picture's width (0 before the first filling), also after ORV_DeleteNewRGBA. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAWidth(void);
+/* The staging picture's height (0 before the first filling), also after ORV_DeleteNewRGBA. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAHeight(void);
+/* Reads the file into the staging picture: 1 when it now holds the file's picture, else 0
+ * (staging picture unchanged). If the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
+ * is recorded, the result is 0 and the staging picture is empty with the file's size. */
+ORV_EXPORT uint8_t ORV_CALL ORV_ReadFromFile(const char* path);
+/* Reads the file into a host buffer of width x height RGB24 pixels (rows of width x 3 bytes,
+ * top row first): 1 when the file's picture has exactly that size, else 0 and the buffer is not
+ * touched (also for a null buffer). The staging picture is not touched. */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGB24(uint8_t* rgb, int32_t width, int32_t height, const char* path);
+/* ORV_ReadFromFileRGB24 for an RGBA32 buffer (rows of width x 4 bytes). */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGBA32(uint8_t* rgba, int32_t width, int32_t height, const char* path);
+/* The resolution the file states, in dots per inch, snapped to 72, 96, 150, 200, 300, 450 or
+ * 600 (within one either side; any other value gives 72). BMP and PNG state pixels per metre,
+ * JPEG dots per inch or per centimetre, TIFF pixels per inch or centimetre, PSD pixels per
+ * inch; other kinds, a file without a resolution and a missing file give 72. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);
+
 /* ==== File writing and previews ========================================================= */
 
 /* Writes a packed width x height RGB24 picture (rows of width x 3 bytes, top row first) to

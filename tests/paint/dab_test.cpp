@@ -285,6 +285,7 @@ TEST_F(DabTest, BlendPathPaintsTheCarriedColourAndRemixesIt) {
     SetUpCanvas(20, 20, 10);
     SetTool(1.0f, 0, 0, 0, 0, 0, 0, 64, 128, 0);
     ORV_SetColor(255, 0, 0);
+    bb = state().BlendBuffer.Pixels.data();
     for (std::size_t i = 0; i < 256; ++i) bb[i * 4] = 0, bb[i * 4 + 1] = 0x2000, bb[i * 4 + 2] = 0x3000, bb[i * 4 + 3] = 0xFFFF;
     ORV_DrawDabGrit(10, 10);
     EXPECT_EQ(Pixel(1, 10, 10)[0], (128 * 0xFF00) >> 8);

@@ -184,9 +184,79 @@ ORV_EXPORT void ORV_CALL ORV_SetPixelRGB24(uint8_t* rgb, int32_t rowStep, int32_
 
 /* ==== Blend modes and merging =========================================================== */
 
+/* Lays a slot's image area over another slot's under the source's blend mode and opacity
+ * (its own visibility is not consulted), through the layer mask of slot layer + 1 when that
+ * is a visible "Layer Mask" layer and layer is below the top layer. Neither slot is cleared.
+ * Does nothing without an image, for numbers outside 0..63, or when either plane is missing
+ * or smaller than the image. A layer may be merged onto itself. */
+ORV_EXPORT void ORV_CALL ORV_MergeLayer(int32_t layer, int32_t targetLayer);
+/* The same onto an image-sized RGBA64 plane the host lends (rows of ImageWidth x 4 values). */
+ORV_EXPORT void ORV_CALL ORV_MergeLayerInto(int32_t layer, uint16_t* rgba64);
+
 /* ==== View rendering and its settings =================================================== */
 
 /* ==== Tool settings ===================================================================== */
+
+/* Setters store what they are given (with the derived values named) and check nothing; bad
+ * values never crash a later dab. Call ORV_SetSize, then ORV_SetTool, before the first dab. */
+
+/* Describes the tool and builds its tip and grit: seeds the generator from the random seed,
+ * stores the arguments (softness, blendRemix and invertTip keep their low byte; unused11 and
+ * unused13 are accepted and ignored), sets the mix mode to 32, builds the five grit maps when
+ * gritSize > 0 (cells of gritSize pixels; a cell is seeded where a noise byte is below
+ * gritCoverage, a pixel of it filled where one is below gritFill), replaces them by crops of
+ * the grey gritPicture when that names a readable picture larger than the tool + 25 pixels,
+ * and builds the tip from tipPicture (greyed, resampled to the tool size, scaled by
+ * tipStrength) or as a disc with a soft edge of softness/255 of its radius, inverted to a
+ * ring when invertTip is not 0. A path shorter than 2 characters or null means none; a
+ * picture that cannot be used is skipped silently. Nothing is built without an image or when
+ * the tool Size exceeds the tool buffer. Tip values beyond 0..65535 (tipStrength outside
+ * 0..1) are clamped. Clears the three one-shot switches. Failure text "SetTool Excpt". */
+ORV_EXPORT void ORV_CALL ORV_SetTool(float tipStrength, int32_t gritSize, int32_t gritCoverage, int32_t gritFill, int32_t softness, int32_t colorVary, int32_t drawingLength, int32_t blendStrength, int32_t blendPrimaryColorStrength, int32_t blendRemix, int32_t unused11, int32_t invertTip, int32_t unused13, const char* gritPicture, const char* tipPicture, int32_t tipEffectValue);
+/* The paint colour from 8-bit values (low byte of each, shifted left by 8); alpha 0xFFFF. */
+ORV_EXPORT void ORV_CALL ORV_SetColor(int32_t red, int32_t green, int32_t blue);
+/* The four colours of the bank mix modes, as ORV_SetColor stores a colour. */
+ORV_EXPORT void ORV_CALL ORV_SetColorBanks(int32_t red0, int32_t green0, int32_t blue0, int32_t red1, int32_t green1, int32_t blue1, int32_t red2, int32_t green2, int32_t blue2, int32_t red3, int32_t green3, int32_t blue3);
+/* Share in 256ths (0..256) of the carried colour when the blend buffer takes up canvas
+ * colour; 0 turns the blend buffer off for painting. The inverse follows only when > 0. */
+ORV_EXPORT void ORV_CALL ORV_SetBlendStrength(int32_t value);
+/* Share in 256ths (0..256) of the paint colour mixed into the carried colour per pixel. */
+ORV_EXPORT void ORV_CALL ORV_SetBlendPrimaryColorStrength(int32_t value);
+/* Not 0 (low byte): every painted pixel also updates the carried colour. */
+ORV_EXPORT void ORV_CALL ORV_SetBlendRemix(int32_t value);
+/* A tip pixel whose grit value is above value - 1 is not painted: 0 paints nothing, 256 all. */
+ORV_EXPORT void ORV_CALL ORV_SetDensity(int32_t value);
+/* Tool opacity in percent; 100 and above are full. */
+ORV_EXPORT void ORV_CALL ORV_SetAlpha(int32_t percent);
+/* Per-dab colour variation of up to about value / 2 eight-bit steps; 0 or less: none. */
+ORV_EXPORT void ORV_CALL ORV_SetColorVary(int32_t value);
+/* Not 0: the carried colour's alpha shapes the dab (image brushes). */
+ORV_EXPORT void ORV_CALL ORV_SetImageBrushMode(int32_t value);
+/* Not 0: every tip pixel that passes the coverage tests is painted at full coverage. */
+ORV_EXPORT void ORV_CALL ORV_SetSolidBrushMode(int32_t value);
+/* mode 1 samples the tip rotated by degrees; any other mode unrotated. */
+ORV_EXPORT void ORV_CALL ORV_SetRotateBrushMode(int32_t mode, int32_t degrees);
+/* The brush mix mode (32 normal, 33..48 the blend arithmetic, 249..262 banks, tones and
+ * posterizes, 295 bit posterize; any other code paints as 32) and its amount 0..255. Comes
+ * after ORV_SetTool, which sets mode 32. */
+ORV_EXPORT void ORV_CALL ORV_SetMixMode(int32_t mode, int32_t amount);
+/* The tip side in pixels (at most 1000; larger values store 1000) and an unscaled dab. Keep
+ * it within the tool buffer size: a larger tool builds and paints nothing. */
+ORV_EXPORT void ORV_CALL ORV_SetSize(int32_t size);
+/* The drawn dab side, 1..Size (and below 1000), resampling the tip by nearest neighbour. */
+ORV_EXPORT void ORV_CALL ORV_SetScaleSize(int32_t size);
+/* Per-pixel colour variation; a positive value builds its table (3 x tool buffer size) when
+ * the tool buffer size changed since the last build. */
+ORV_EXPORT void ORV_CALL ORV_SetPixColorVary(int32_t value);
+/* Per-pixel luminance variation (at most 256), with its table as above. */
+ORV_EXPORT void ORV_CALL ORV_SetPixLumVary(int32_t value);
+/* One step less before a dab picks another grit map and offset. */
+ORV_EXPORT void ORV_CALL ORV_DecDrawingLength(void);
+/* One-shot switches for the next ORV_DrawDabGrit: ignore the blend buffer, paint into the
+ * mask, erase alpha. */
+ORV_EXPORT void ORV_CALL ORV_TempDisableBlend(void);
+ORV_EXPORT void ORV_CALL ORV_SetMaskMakerOn(void);
+ORV_EXPORT void ORV_CALL ORV_SetEraseModeOn(void);
 
 /* ==== Texture =========================================================================== */
 
@@ -198,6 +268,13 @@ ORV_EXPORT void ORV_CALL ORV_CreateTexture(int32_t layer);
 ORV_EXPORT void ORV_CALL ORV_DeleteTexture(void);
 
 /* ==== Painting ========================================================================== */
+
+/* Paints one dab of the tool centred on image pixel (x, y): into the paint layer when one
+ * exists, else into the current layer; into the mask after ORV_SetMaskMakerOn. Parts of the
+ * dab outside the image are clipped; the dirty rectangle grows by the clipped square plus one
+ * column and row. Without an image, a built tool or a target (current layer of the image's
+ * size, paint layer, or the mask) nothing changes. Clears the three one-shot switches. */
+ORV_EXPORT void ORV_CALL ORV_DrawDabGrit(int32_t x, int32_t y);
 
 /* ==== Paint layer ======================================================================= */
 
@@ -396,7 +473,51 @@ ORV_EXPORT void ORV_CALL ORV_IPLGradient(int32_t blue1, int32_t green1, int32_t 
 
 /* ==== Staging image and file reading ==================================================== */
 
+/* The staging picture is RGBA32 of its own size, independent of the canvas; the readers below
+ * fill it and ORV_SetInNewRGBA places it. File kinds are told from the content, never from the
+ * name: BMP, JPEG, PNG, TIFF, GIF (first frame), PCX, PSD (the composite), TGA, and the two
+ * metafile kinds (WMF, EMF), which are rendered at the canvas size (their own size without an
+ * image) on the current painting colour, every pixel opaque. Corrupt, truncated or hostile
+ * files, and pictures wider or taller than 10000, are refused: the call returns 0 and changes
+ * nothing. A null path counts as a file that cannot be opened. */
+
+/* Frees the staging pixels; its width and height keep the last picture's size. */
+ORV_EXPORT void ORV_CALL ORV_DeleteNewRGBA(void);
+/* The staging picture's width (0 before the first filling), also after ORV_DeleteNewRGBA. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAWidth(void);
+/* The staging picture's height (0 before the first filling), also after ORV_DeleteNewRGBA. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAHeight(void);
+/* Reads the file into the staging picture: 1 when it now holds the file's picture, else 0
+ * (staging picture unchanged). If the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
+ * is recorded, the result is 0 and the staging picture is empty with the file's size. */
+ORV_EXPORT uint8_t ORV_CALL ORV_ReadFromFile(const char* path);
+/* Reads the file into a host buffer of width x height RGB24 pixels (rows of width x 3 bytes,
+ * top row first): 1 when the file's picture has exactly that size, else 0 and the buffer is not
+ * touched (also for a null buffer). The staging picture is not touched. */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGB24(uint8_t* rgb, int32_t width, int32_t height, const char* path);
+/* ORV_ReadFromFileRGB24 for an RGBA32 buffer (rows of width x 4 bytes). */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGBA32(uint8_t* rgba, int32_t width, int32_t height, const char* path);
+/* The resolution the file states, in dots per inch, snapped to 72, 96, 150, 200, 300, 450 or
+ * 600 (within one either side; any other value gives 72). BMP and PNG state pixels per metre,
+ * JPEG dots per inch or per centimetre, TIFF pixels per inch or centimetre, PSD pixels per
+ * inch; other kinds, a file without a resolution and a missing file give 72. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);
+
 /* ==== File writing and previews ========================================================= */
+
+/* Writes a packed width x height RGB24 picture (rows of width x 3 bytes, top row first) to
+ * path, as it is given, in the format the extension names: ".bmp", ".png", ".emf", ".gif"
+ * (reduced to 256 colours), ".jpg" (quality 75), ".pcx", ".psd" or ".wmf" (the same enhanced
+ * metafile as ".emf"). The extension must match whole, dot included; case does not matter.
+ * The dpi is stored in BMP and PNG as trunc(dpi x 39.3700787) pixels per metre and in JPEG as
+ * dots per inch; a dpi below 1 stores none. Returns 1 when the file was written, else 0: a
+ * null pointer, a side below 1 or an unknown extension leave the path untouched, and a file
+ * whose writing failed is removed. A failure inside records "WriteToFileRGB24 Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGB24(const uint8_t* rgb, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
+/* The same for a packed RGBA32 picture in the formats that keep alpha: ".png" (dpi as pixels
+ * per metre), ".tga" (32 bits) and ".tif" (dpi as dots per inch). A failure inside records
+ * "WriteToFileRGBA32 Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGBA32(const uint8_t* rgba, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
 

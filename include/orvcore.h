@@ -360,10 +360,11 @@ ORV_EXPORT void ORV_CALL ORV_RGBToRGBAlpha(uint8_t* rgba, int32_t width, int32_t
  * their colour by the mask weight and become opaque. With the mask off, as ORV_Clear. */
 ORV_EXPORT void ORV_CALL ORV_ClearMasked(int32_t red, int32_t green, int32_t blue, int32_t alpha);
 /* Clears through the mask. On layer 1 the colour (with alpha) lands by the mask-weighted
- * load; on other layers selected pixels become transparent in proportion to their weight,
- * and pixels left with alpha below 256 take the colour x 257 with alpha 0 (the alpha argument
- * is not used there). Uses and frees SrcBuffer32 (a failed allocation records
- * "IPLAllocSrcBuffer32 Excpt" and changes nothing). With the mask off, as ORV_Clear. */
+ * load; on other layers selected pixels become transparent in proportion to their weight
+ * (A = ((255 - (m >> 8)) x A) >> 8 on 8 bits), and those left with alpha below 256 take the
+ * colour x 257 with alpha 0 (the alpha argument is not used there); pixels the mask protects
+ * (m <= 0xFF) are left exactly as they were. Uses and frees SrcBuffer32 (a failed allocation
+ * records "IPLAllocSrcBuffer32 Excpt" and changes nothing). With the mask off, as ORV_Clear. */
 ORV_EXPORT void ORV_CALL ORV_ClearMaskedAlpha(int32_t red, int32_t green, int32_t blue, int32_t alpha);
 
 /* ==== Selection shapes and the magic wand =============================================== */
@@ -383,8 +384,10 @@ ORV_EXPORT void ORV_CALL ORV_IPLMaskRectangle(int32_t x1, int32_t y1, int32_t x2
 ORV_EXPORT void ORV_CALL ORV_IPLMaskEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
 /* The magic wand at pixel (x, y) of the current layer: picked pixels get the mask value
  * (255 - v) x 256 (0xFF00 for level 0, 0 for level 100). The clicked colour is the current
- * layer's, white where its alpha high byte is 0. Modes (exact names):
- *   "Contiguous"      the 4-connected region around (x, y) within the tolerance,
+ * layer's, white where its alpha high byte is 0. Colours are compared on R, G, B only.
+ * Modes (exact names):
+ *   "Contiguous"      the 4-connected region around (x, y) within the tolerance of that
+ *                     pixel's own R, G, B,
  *   "Non-Contiguous"  every pixel within the tolerance of the clicked colour,
  *                     both on the colour-distance scale: trunc(tolerance x 0.01 x 195075)
  *                     against the sum of squared R, G, B differences, tolerance held to 0..100;
@@ -434,9 +437,10 @@ ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
  *   "Replace"           every pixel within t of the seed's colour takes the colour and keeps
  *                       its alpha;
  *   "Replace to Alpha"  every such pixel becomes transparent (layer 1 included).
- * The seed's colour is the layer's, white where its alpha high byte is 0. The work is done on
- * SrcBuffer32, which is freed at the end, and loaded back through the mask, so every pixel
- * returns with 8-bit precision. A seed outside the image, no current layer or another mode
+ * The flood modes compare with the seed pixel's own R, G, B; the replace modes with the
+ * seed's colour as the colour readers give it, white where its alpha high byte is 0. Alpha
+ * takes no part in the comparison. The work is done on SrcBuffer32, which is freed at the
+ * end, and loaded back through the mask, so every pixel returns with 8-bit precision. A seed outside the image, no current layer or another mode
  * name changes nothing (a failed allocation records "IPLAllocSrcBuffer32 Excpt"). */
 ORV_EXPORT void ORV_CALL ORV_IPLFloodFill(int32_t red, int32_t green, int32_t blue, int32_t x, int32_t y, int32_t tolerance, const char* mode);
 /* Every pixel of an image-sized RGBA32 picture whose R, G, B equal the colour gets alpha 0. */
@@ -468,7 +472,8 @@ ORV_EXPORT void ORV_CALL ORV_IPLText(int32_t red, int32_t green, int32_t blue, i
  * count 2..4 (above 4 counts as 4): that many colours at positions 0, s, 2s, 3s of 100 with
  * s = 100 / (count - 1) in integers (four colours: 0, 33, 66, 99). A negative count does
  * nothing. Mode "Linear" (exactly) runs from (x1, y1) to (x2, y2); any other mode is radial
- * around (x1, y1) with radius trunc(sqrt((x2 - x1)^2 + (y2 - y1)^2)). */
+ * around (x1, y1) with radius trunc(sqrt((x2 - x1)^2 + (y2 - y1)^2)). Each pixel is sampled
+ * at its own coordinates; bytes between two stops are interpolated and rounded. */
 ORV_EXPORT void ORV_CALL ORV_IPLGradient(int32_t blue1, int32_t green1, int32_t red1, int32_t blue2, int32_t green2, int32_t red2, int32_t blue3, int32_t green3, int32_t red3, int32_t blue4, int32_t green4, int32_t red4, int32_t count, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* mode);
 
 /* ==== Staging image and file reading ==================================================== */

@@ -65,7 +65,7 @@ void KitFloodFill(benchmark::State& state) {
         orv::kit::FloodFill(v, kSide / 2, kSide / 2, orv::kit::MakeWord(c, c, c, 255), 0, orv::kit::AlphaWrite::Write);
         benchmark::ClobberMemory();
     }
-    state.SetLabel("ReadWritePass/real_time");
+    state.SetLabel("ReadWritePass");
 }
 BENCHMARK(KitFloodFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -73,7 +73,7 @@ void FindUnusedColor(benchmark::State& state) {
     const auto p = FirstCandidates();
     for (auto _ : state) benchmark::DoNotOptimize(orv::FindUnusedColor(p.data(), kPixels));
     if (orv::FindUnusedColor(p.data(), kPixels) != 0x010000u) state.SkipWithError("wrong marker");
-    state.SetLabel("ReadPass/real_time");
+    state.SetLabel("ReadPass");
 }
 BENCHMARK(FindUnusedColor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -90,7 +90,7 @@ void IPLFloodFill(benchmark::State& state) {
         c ^= 1;
         ORV_IPLFloodFill(c, c, c, kSide / 2, kSide / 2, 0, "Flood");
     }
-    state.SetLabel("ReadWritePass/real_time");
+    state.SetLabel("ReadWritePass");
     ORV_DeleteImage();
 }
 BENCHMARK(IPLFloodFill)->Unit(benchmark::kMillisecond)->UseRealTime();

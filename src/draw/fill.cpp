@@ -8,6 +8,7 @@
 #include "draw/working_copy.h"
 #include "kit/buffer.h"
 #include "kit/colour_word.h"
+#include "kit/vector_clones.h"
 #include "kit/flood_fill.h"
 #include "layers/layer_table.h"
 #include "layers/transfer.h"
@@ -40,10 +41,10 @@ constexpr std::uint32_t PixelColour(std::uint32_t word) {
 }
 
 // Sets the bit of every pixel's R | G << 8 | B << 16 below limit. Neighbouring pixels tend to
-// share a word of the bitmap: a block of sixteen that does is gathered without branches (so
+// share a word of the bitmap: a block of 32 that does is gathered without branches (so
 // it vectorises, with AVX2 where the processor has it) and reaches memory in one store.
-[[gnu::target_clones("avx2", "default")]] void MarkColours(const std::uint8_t* rgba, std::size_t pixels,
-                                                             std::uint64_t* bits, std::uint32_t limit) {
+ORV_KIT_VECTOR_CLONES void MarkColours(const std::uint8_t* rgba, std::size_t pixels, std::uint64_t* bits,
+                                         std::uint32_t limit) {
     std::size_t i = 0;
     auto mark = [&](std::size_t k) {
         std::uint32_t w;
@@ -51,12 +52,12 @@ constexpr std::uint32_t PixelColour(std::uint32_t word) {
         const std::uint32_t c = PixelColour(w);
         if (c < limit) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
     };
-    for (; i + 16 <= pixels; i += 16) {
+    for (; i + 32 <= pixels; i += 32) {
         std::uint32_t first;
         std::memcpy(&first, rgba + i * 4, 4);
         const std::uint32_t block = PixelColour(first) >> 6;
         std::uint32_t apart = 0, low = 0, high = 0;
-        for (int k = 0; k < 16; ++k) {
+        for (int k = 0; k < 32; ++k) {
             std::uint32_t w;
             std::memcpy(&w, rgba + (i + static_cast<std::size_t>(k)) * 4, 4);
             const std::uint32_t c = PixelColour(w);
@@ -70,7 +71,7 @@ constexpr std::uint32_t PixelColour(std::uint32_t word) {
             bits[block] |= static_cast<std::uint64_t>(high) << 32 | low;
             continue;
         }
-        for (std::size_t k = i; k < i + 16; ++k) mark(k);
+        for (std::size_t k = i; k < i + 32; ++k) mark(k);
     }
     for (; i < pixels; ++i) mark(i);
 }

@@ -7,6 +7,7 @@
 
 #include "kit/buffer.h"
 #include "kit/colour_word.h"
+#include "kit/vector_clones.h"
 
 namespace orv::kit {
 
@@ -41,8 +42,7 @@ struct Span {
 // How many of the n 4-byte pixels from p on, in a row, lie within t of (r, g, b). Sixteen at a
 // time without branches, so the test vectorises (with AVX2 where the processor has it). The
 // word-wise helpers read pixels as little-endian words; other hosts take the byte loops.
-[[gnu::target_clones("avx2", "default")]] int LeadingMatches4(const std::uint8_t* p, int n, int r, int g, int b,
-                                                                std::int32_t t) {
+ORV_KIT_VECTOR_CLONES int LeadingMatches4(const std::uint8_t* p, int n, int r, int g, int b, std::int32_t t) {
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         std::uint32_t outside = 0;
@@ -64,8 +64,8 @@ struct Span {
 
 // Recolours the pixels of a 4-byte row within t of (r, g, b): the new word's colour bytes
 // always, its alpha byte when `alphaMask` selects it. Branch-free, so it vectorises.
-[[gnu::target_clones("avx2", "default")]] void ReplaceRow4(std::uint8_t* p, int n, int r, int g, int b, std::int32_t t,
-                                                            std::uint32_t paint, std::uint32_t keepMask) {
+ORV_KIT_VECTOR_CLONES void ReplaceRow4(std::uint8_t* p, int n, int r, int g, int b, std::int32_t t, std::uint32_t paint,
+                                       std::uint32_t keepMask) {
     for (int i = 0; i < n; ++i) {
         std::uint32_t w;
         std::memcpy(&w, p + i * 4, 4);

@@ -195,6 +195,35 @@ ORV_EXPORT void ORV_CALL ORV_MergeLayerInto(int32_t layer, uint16_t* rgba64);
 
 /* ==== View rendering and its settings =================================================== */
 
+/* Composites the width x height image area at (x, y) into a 24-bit host buffer: view row r
+ * at bgr + r * rowStep, bytes B, G, R per view pixel, opaque. The background (slot 1, or
+ * the 8 x 8 transparency checker where it is hidden or missing) and every visible layer up
+ * to the top one under its blend mode, opacity and layer mask, with the paint layer directly
+ * above the current layer; then the tracing image, the mask tint and the grid as set. The
+ * area is clamped to the image (a negative x or y starts at 0 without shortening the size);
+ * at scale (up, down) up > down repeats each image pixel up x up times, up < down shows every
+ * down-th pixel of every down-th row; the output is at most ViewSize view pixels. The buffer
+ * must hold ViewSize rows of ViewSize width x 3 bytes; it is only written. Does nothing
+ * without an image, a current layer or a buffer. */
+ORV_EXPORT void ORV_CALL ORV_Render(uint8_t* bgr, int32_t rowStep, int32_t x, int32_t y, int32_t width, int32_t height);
+/* The view scale: up > down magnifies by up, up < down reduces by down, equal is 1:1. Values
+ * below 1 act as 1 in the render. Reset to (1, 1) by a new image or size. */
+ORV_EXPORT void ORV_CALL ORV_SetScale(int32_t up, int32_t down);
+/* Stored only: the render takes its position as arguments. */
+ORV_EXPORT void ORV_CALL ORV_SetOffset(int32_t x, int32_t y);
+/* The size of the host's view buffer in view pixels; the render never writes beyond it. */
+ORV_EXPORT void ORV_CALL ORV_SetViewSize(int32_t width, int32_t height);
+/* With the low byte set, the tracing image (slot 0) is averaged into the view. */
+ORV_EXPORT void ORV_CALL ORV_SetTracingMode(int32_t on);
+/* With the low byte set (and the mask active), protected areas show darkened with a blue
+ * checker tint. */
+ORV_EXPORT void ORV_CALL ORV_DisplayMask(int32_t on);
+/* With the low byte set, grid lines (bytes 20, 20, 20) are drawn every GridSpacing image
+ * pixels. */
+ORV_EXPORT void ORV_CALL ORV_SetGrid(int32_t on);
+/* The grid's distance in image pixels (20 at load); below 1 no grid is drawn. */
+ORV_EXPORT void ORV_CALL ORV_SetGridSpacing(int32_t spacing);
+
 /* ==== Tool settings ===================================================================== */
 
 /* Setters store what they are given (with the derived values named) and check nothing; bad

@@ -449,6 +449,47 @@ ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
 /* ==== Geometry ========================================================================== */
 
+/* Resize, crop, the quarter turns and the mirrors work on every layer from slot 1 up to
+ * TopLayer whose plane is image-sized (slot 0 and slots above TopLayer are never touched; a
+ * slot of another size, as after an earlier geometry call not yet followed by ORV_NewSize, is
+ * left as it is). Each layer is re-made at its new size with its options kept; a layer whose
+ * new plane cannot be allocated keeps its old one and the call records its text and returns.
+ * ImageWidth, ImageHeight and CurrentLayer do not change: the host calls ORV_NewSize with the
+ * new size afterwards. None of them saves undo state. */
+
+/* Resamples every layer to newWidth x newHeight with the named filter, compared exactly:
+ * "Area Average", "Nearest Neighbor", "Bilinear", "Bicubic", "Box", "Triangle", "Hamming",
+ * "Gaussian", "Bell", "B-Spline", "Cubic 1", "Cubic 2", "Lanczos3", "Mitchell", "Sinc",
+ * "Hermite", "Hanning", "Catrom". An unknown or null name, or a size below 1 or above 10000,
+ * changes nothing. A constant layer stays exactly constant. Failure: "IPLResize Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLResize(int32_t newWidth, int32_t newHeight, const char* filterName);
+/* Keeps columns left..right-1 and rows top..bottom-1 of every layer. A rectangle that is
+ * empty, reversed or reaches outside the image changes nothing (it is not clipped).
+ * Failure: "IPLCrop Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLCrop(int32_t left, int32_t top, int32_t right, int32_t bottom);
+/* A quarter turn of every layer, counter-clockwise (Left) or clockwise (Right); the layers
+ * become ImageHeight x ImageWidth. Failures: "IPLRotateLeft Excpt", "IPLRotateRight Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLRotateLeft(void);
+ORV_EXPORT void ORV_CALL ORV_IPLRotateRight(void);
+/* Mirror every layer in place: left and right, or top and bottom. Failures:
+ * "IPLFlipHorizontal Excpt", "IPLVlipVertical Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLFlipHorizontal(void);
+ORV_EXPORT void ORV_CALL ORV_IPLFlipVertical(void);
+/* Loads SrcBuffer32 moved by (dx, dy) into the current layer, mask not consulted, through
+ * DstBuffer32. edgeMode says what the uncovered pixels get: 0 the colour (R, G, B, A; each
+ * argument's low byte), 1 the nearest edge pixel, 2 the picture wrapped around, 3 the
+ * picture mirrored at its edges. Offsets may exceed the picture (0: all colour; 1: all edge;
+ * 2 and 3: taken modulo the repeat). Nothing happens for another edge mode, or unless both
+ * buffers exist at the image size and the current layer is image-sized. Every call starts
+ * from SrcBuffer32 as the host left it. */
+ORV_EXPORT void ORV_CALL ORV_IPLPan(int32_t dx, int32_t dy, int32_t edgeMode, int32_t red, int32_t green, int32_t blue,
+                                    int32_t alpha);
+/* Pushes the content of SrcBuffer32 at pixel (fromX, fromY) to (toX, toY), dragging its
+ * surroundings along with a smooth falloff that ends at twice the drag length (at least 4
+ * pixels) from the target, and loads the result into the current layer through the mask.
+ * Points may lie outside the picture (edges are extended). Same conditions as ORV_IPLPan. */
+ORV_EXPORT void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+
 /* ==== Effects =========================================================================== */
 
 /* ==== Fills ============================================================================= */

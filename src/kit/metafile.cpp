@@ -77,14 +77,16 @@ bool IsBottomUp(Bytes info) {
 // The player: shared by both kinds, with the mapping from logical units to output pixels.
 class Player {
 public:
-    Player(OwnedImage& canvas, std::uint64_t budget) : canvas_(canvas), raster_(canvas.view()), budget_(budget) {}
+    Player(OwnedImage& canvas, std::uint64_t budget) : canvas_(canvas), raster_(canvas.view()) {
+        raster_.SetWorkBudget(budget);
+    }
 
     DrawState state;
     std::vector<DrawState> saved;
     bool isEMF = false;
     // Output = (device - frameOrigin) * scale.
     PointD frameOrigin{0, 0}, frameScale{1, 1};
-    bool overBudget = false;
+    bool overBudget() const { return raster_.exhausted(); }
 
     PointD ToOutput(PointD p) const {
         PointD d;
@@ -116,25 +118,20 @@ public:
         return std::hypot(b.x - a.x, b.y - a.y);
     }
 
-    void Spend(std::uint64_t work) {
-        if (work > budget_) overBudget = true;
-        budget_ -= std::min(work, budget_);
-    }
-
     void Polygons(const std::vector<std::vector<PointD>>& logical, bool fill) {
         std::vector<std::vector<PointD>> out(logical.size());
         for (std::size_t i = 0; i < logical.size(); ++i)
             for (const PointD& p : logical[i]) out[i].push_back(ToOutput(p));
-        if (fill && !state.brush.none) Spend(raster_.FillPolygons(out, state.fill, state.brush.colour));
+        if (fill && !state.brush.none) raster_.FillPolygons(out, state.fill, state.brush.colour);
         if (!state.pen.none)
-            for (const auto& poly : out) Spend(raster_.StrokePolyline(poly, fill, PenWidth(), state.pen.colour));
+            for (const auto& poly : out) raster_.StrokePolyline(poly, fill, PenWidth(), state.pen.colour);
     }
 
     void Polyline(const std::vector<PointD>& logical) {
         if (state.pen.none || logical.empty()) return;
         std::vector<PointD> out;
         for (const PointD& p : logical) out.push_back(ToOutput(p));
-        Spend(raster_.StrokePolyline(out, false, PenWidth(), state.pen.colour));
+        raster_.StrokePolyline(out, false, PenWidth(), state.pen.colour);
     }
 
     void Rectangle(double l, double t, double r, double b) {
@@ -145,15 +142,15 @@ public:
         // Built in output space so that its smoothness follows its size there.
         const PointD a = ToOutput({l, t}), c = ToOutput({r, b});
         const auto poly = Rasterizer::EllipsePolygon(a.x, a.y, c.x, c.y);
-        if (!state.brush.none) Spend(raster_.FillPolygon(poly, FillRule::NonZero, state.brush.colour));
-        if (!state.pen.none) Spend(raster_.StrokePolyline(poly, true, PenWidth(), state.pen.colour));
+        if (!state.brush.none) raster_.FillPolygon(poly, FillRule::NonZero, state.brush.colour);
+        if (!state.pen.none) raster_.StrokePolyline(poly, true, PenWidth(), state.pen.colour);
     }
 
     // Fills the logical rectangle with one colour (pattern blits).
     void FillRect(double x, double y, double w, double h, Rgb colour) {
         const PointD a = ToOutput({x, y}), b = ToOutput({x + w, y + h});
         const PointD quad[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
-        Spend(raster_.FillPolygon(quad, FillRule::NonZero, colour));
+        raster_.FillPolygon(quad, FillRule::NonZero, colour);
     }
 
     // Draws the source rectangle of a bitmap (top-down pixel coordinates) stretched over the
@@ -167,8 +164,7 @@ public:
         const long y0 = std::max(0L, static_cast<long>(std::ceil(std::clamp(top, -1e7, 1e7) - 0.5)));
         const long y1 = std::min<long>(canvas_.height, static_cast<long>(std::ceil(std::clamp(bottom, -1e7, 1e7) - 0.5)));
         if (x1 <= x0 || y1 <= y0 || right - left <= 0 || bottom - top <= 0) return;
-        Spend(static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0));
-        if (overBudget) return;
+        if (!raster_.SpendOnBitmap(static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0))) return;
         const bool flipX = (b.x < a.x) != (sw < 0), flipY = (b.y < a.y) != (sh < 0);
         sw = std::abs(sw);
         sh = std::abs(sh);
@@ -212,7 +208,6 @@ private:
 
     OwnedImage& canvas_;
     Rasterizer raster_;
-    std::uint64_t budget_;
 };
 
 // ---- WMF -----------------------------------------------------------------------------------
@@ -240,9 +235,11 @@ bool ReadWmfHeader(Bytes file, WmfFrame* f) {
     }
     const std::size_t headerAt = r.position();
     const auto type = r.u16le(), words = r.u16le(), version = r.u16le();
-    r.skip(4);
+    const std::uint64_t fileWords = r.u32le();
     f->objects = r.u16le();
     if (r.failed() || (type != 1 && type != 2) || words != 9 || (version != 0x100 && version != 0x300)) return false;
+    // A file shorter than its header says is truncated.
+    if (fileWords * 2 > file.size() - headerAt) return false;
     f->recordsAt = headerAt + 18;
     return true;
 }
@@ -299,7 +296,7 @@ void PlayWmf(Bytes file, const WmfFrame& frame, Player& p, const DecodeLimits& l
     std::vector<Object> objects(std::max<std::size_t>(frame.objects, 1));
     ByteReader r(file, frame.recordsAt);
     std::vector<PointD> points;
-    while (r.remaining() >= 6 && !p.overBudget) {
+    while (r.remaining() >= 6 && !p.overBudget()) {
         const std::size_t start = r.position();
         const std::uint32_t words = r.u32le();
         const std::uint16_t function = r.u16le();
@@ -456,7 +453,9 @@ bool ReadEmfHeader(Bytes file, EmfFrame* f) {
     const double bl = r.i32le(), bt = r.i32le(), br = r.i32le(), bb = r.i32le();
     const double fl = r.i32le(), ft = r.i32le(), fr = r.i32le(), fb = r.i32le();
     if (r.u32le() != 0x464D4520u) return false;  // " EMF"
-    r.skip(12);
+    r.skip(4);
+    if (r.u32le() > file.size()) return false;  // shorter than the header says: truncated
+    r.skip(4);
     f->handles = r.u16le();
     r.skip(14);
     const double deviceW = r.i32le(), deviceH = r.i32le(), mmW = r.i32le(), mmH = r.i32le();
@@ -478,7 +477,7 @@ void PlayEmf(Bytes file, Player& p, std::size_t handles, const DecodeLimits& lim
     ByteReader r(file);
     std::vector<PointD> points;
     bool inPath = false;
-    while (r.remaining() >= 8 && !p.overBudget) {
+    while (r.remaining() >= 8 && !p.overBudget()) {
         const std::size_t start = r.position();
         const std::uint32_t type = r.u32le(), size = r.u32le();
         if (size < 8 || size - 8 > r.remaining() || type == 14) break;
@@ -759,7 +758,7 @@ std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeig
         player.frameScale = {width / (emf.right - emf.left), height / (emf.bottom - emf.top)};
         PlayEmf(file, player, emf.handles, limits);
     }
-    if (player.overBudget) return std::nullopt;
+    if (player.overBudget()) return std::nullopt;
     return canvas;
 }
 

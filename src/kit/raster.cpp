@@ -46,6 +46,7 @@ std::uint64_t Rasterizer::FillPolygons(std::span<const std::vector<PointD>> poly
     std::uint64_t work = 0;
     std::vector<Crossing> crossings;
     for (long y = first; y <= last; ++y) {
+        if (!Spend(edges)) break;
         const double cy = static_cast<double>(y) + 0.5;
         crossings.clear();
         for (const auto& poly : polygons) {
@@ -69,8 +70,10 @@ std::uint64_t Rasterizer::FillPolygons(std::span<const std::vector<PointD>> poly
             // Pixels whose centre lies in [x0, x1).
             const long x0 = std::max<long>(0, static_cast<long>(std::ceil(crossings[i].x - 0.5)));
             const long x1 = std::min<long>(target_.width, static_cast<long>(std::ceil(crossings[i + 1].x - 0.5)));
+            if (x1 <= x0) continue;
+            if (!Spend(static_cast<std::uint64_t>(x1 - x0))) return work;
             for (long x = x0; x < x1; ++x) Put(x, y, colour);
-            if (x1 > x0) work += static_cast<std::uint64_t>(x1 - x0);
+            work += static_cast<std::uint64_t>(x1 - x0);
         }
     }
     return work;
@@ -105,6 +108,7 @@ std::uint64_t Rasterizer::Line(PointD a, PointD b, Rgb colour) {
     const long x0 = static_cast<long>(std::floor(p.x)), y0 = static_cast<long>(std::floor(p.y));
     const long x1 = static_cast<long>(std::floor(q.x)), y1 = static_cast<long>(std::floor(q.y));
     const long steps = std::max(std::labs(x1 - x0), std::labs(y1 - y0));
+    if (!Spend(static_cast<std::uint64_t>(steps) + 1)) return 0;
     for (long i = 0; i <= steps; ++i) {
         const double t = steps == 0 ? 0.0 : static_cast<double>(i) / static_cast<double>(steps);
         Put(std::lround(static_cast<double>(x0) + t * static_cast<double>(x1 - x0)),
@@ -114,7 +118,7 @@ std::uint64_t Rasterizer::Line(PointD a, PointD b, Rgb colour) {
 }
 
 std::uint64_t Rasterizer::StrokePolyline(std::span<const PointD> points, bool closed, double width, Rgb colour) {
-    if (points.empty()) return 0;
+    if (points.empty() || exhausted()) return 0;
     const std::size_t segments = closed ? points.size() : points.size() - 1;
     std::uint64_t work = 0;
     if (!(width >= 1.5)) {

@@ -1,4 +1,5 @@
-/* Saving pictures: the demo's picture written by extension into a fresh temporary folder. */
+/* Saving pictures: the demo's picture written by extension into a fresh temporary folder,
+ * one file read back, and a thumbnail and a web picture made from it. */
 #define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
 #include <stdlib.h>
@@ -63,6 +64,26 @@ int demo_files_write(void) {
         const int refused = ORV_WriteToFileRGB24(rgb, W, H, path, ".jpeg", 300) == 0 && FileSize(path) < 0;
         printf("  %-58s %s\n", "an unknown extension (\".jpeg\") writes nothing", refused ? "ok" : "FAILED");
         failures += !refused;
+    }
+    /* One file read back into the staging picture, its resolution, and two previews of it. */
+    snprintf(path, sizeof path, "%s/picture.png", folder);
+    {
+        char preview[256];
+        const int read = ORV_ReadFromFile(path) == 1 && ORV_GetNewRGBAWidth() == W && ORV_GetNewRGBAHeight() == H;
+        printf("  %-58s %s\n", "picture.png reads back as a 64 x 48 staging picture", read ? "ok" : "FAILED");
+        failures += !read;
+        printf("  %-58s %s (%d)\n", "its resolution is 300 dpi", ORV_GetDPIFromFile(path) == 300 ? "ok" : "FAILED",
+               (int)ORV_GetDPIFromFile(path));
+        failures += ORV_GetDPIFromFile(path) != 300;
+        ORV_DeleteNewRGBA();
+        snprintf(preview, sizeof preview, "%s/thumbnail.bmp", folder);
+        ORV_MakeThumbnail(path, preview);
+        printf("  %-58s %s (%ld bytes)\n", preview, FileSize(preview) > 0 ? "ok" : "FAILED", FileSize(preview));
+        failures += FileSize(preview) <= 0;
+        snprintf(preview, sizeof preview, "%s/web.jpg", folder);
+        ORV_MakeWebPic(path, preview, 32, 32);
+        printf("  %-58s %s (%ld bytes)\n", preview, FileSize(preview) > 0 ? "ok" : "FAILED", FileSize(preview));
+        failures += FileSize(preview) <= 0;
     }
     ORV_DeleteImage();
     return failures;

@@ -588,6 +588,17 @@ ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGB24(const uint8_t* rgb, int32_t wid
  * per metre), ".tga" (32 bits) and ".tif" (dpi as dots per inch). A failure inside records
  * "WriteToFileRGBA32 Excpt". */
 ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGBA32(const uint8_t* rgba, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
+/* Reads any picture file ORV_ReadFromFile reads and writes a 24-bit BMP thumbnail of it
+ * whose longer side is 100 pixels (the other trunc((100.0 / longer) x shorter), at least 1;
+ * small pictures are enlarged), alpha dropped, no resolution stored. Always returns 0; a
+ * source that cannot be read, a null path or an unwritable destination write nothing. A
+ * failure inside (memory) records "MakeThumbnails Excpt" and leaves no file. */
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeThumbnail(const char* source, const char* destination);
+/* The same as a JPEG of quality 75 that fits a boxWidth x boxHeight box: a picture relatively
+ * taller than the box gets the box's height, any other the box's width, the other side in
+ * proportion (at least 1); a picture that already fits keeps its size and is never enlarged.
+ * A box side below 1 writes nothing. A failure inside records "MakeWebPic Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* destination, int32_t boxWidth, int32_t boxHeight);
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
 

@@ -184,6 +184,15 @@ ORV_EXPORT void ORV_CALL ORV_SetPixelRGB24(uint8_t* rgb, int32_t rowStep, int32_
 
 /* ==== Blend modes and merging =========================================================== */
 
+/* Lays a slot's image area over another slot's under the source's blend mode and opacity
+ * (its own visibility is not consulted), through the layer mask of slot layer + 1 when that
+ * is a visible "Layer Mask" layer and layer is below the top layer. Neither slot is cleared.
+ * Does nothing without an image, for numbers outside 0..63, or when either plane is missing
+ * or smaller than the image. A layer may be merged onto itself. */
+ORV_EXPORT void ORV_CALL ORV_MergeLayer(int32_t layer, int32_t targetLayer);
+/* The same onto an image-sized RGBA64 plane the host lends (rows of ImageWidth x 4 values). */
+ORV_EXPORT void ORV_CALL ORV_MergeLayerInto(int32_t layer, uint16_t* rgba64);
+
 /* ==== View rendering and its settings =================================================== */
 
 /* ==== Tool settings ===================================================================== */
@@ -377,7 +386,76 @@ ORV_EXPORT void ORV_CALL ORV_SaveMask(uint8_t* rgb, int32_t rowStep);
  * image): grey (R + G + B) / 3, black selects, white protects. */
 ORV_EXPORT void ORV_CALL ORV_LoadMask(const uint8_t* rgb, int32_t rowStep, int32_t width, int32_t height);
 
+/* The current layer from the mask: R = G = B = min(0xFFFF - m, 0xFF00), A = 0xFFFF. */
+ORV_EXPORT void ORV_CALL ORV_CreateImageFromMask(void);
+/* The current layer's alpha becomes the mask value; colour unchanged. */
+ORV_EXPORT void ORV_CALL ORV_CreateAlphaFromMask(void);
+/* Every mask value from the current layer's grey (R + G + B) / 3 (16-bit, floor): black
+ * selects, white protects. */
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromImage(void);
+/* Every mask value becomes the current layer's alpha. */
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromAlpha(void);
+/* Selections by colour from image-sized RGBA32 pictures. None clears the mask: pixels that
+ * match get one value, all others keep theirs. A level (0..255) writes (255 - level) x 256
+ * (level 0 writes 0xFF00, 255 writes 0); other levels write ((0xFFFF - level) << 8) cut to 16
+ * bits. Ranges are percentages: colour and luminance tolerance trunc(range x 2.56) on each of
+ * R, G, B or on the unweighted average (R + G + B) / 3; hue tolerance trunc(range x 1.8)
+ * degrees with no wrap at 360, a grey pixel or grey reference always matching. A negative
+ * range matches nothing. */
+/* Where the two pictures differ in any byte of a pixel, the mask value becomes value's low
+ * 16 bits. */
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromDiff_RGBA32(const uint8_t* first, const uint8_t* second, int32_t value);
+/* Pixels whose R, G, B equal the colour exactly (alpha ignored). */
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageColor(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t level);
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageColorRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level);
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageLuminanceRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level);
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageHueRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level);
+/* Weighs the alpha of an image-sized RGBA32 picture by the mask: A = ((m >> 8) x A) >> 8,
+ * whether or not the mask is on. */
+ORV_EXPORT void ORV_CALL ORV_ApplyMaskToAlpha_RGBA32(uint8_t* rgba);
+/* Packed width x height pictures, no image needed, mask untouched; a size below 1 does
+ * nothing. RGB24 out: R = G = B = the RGBA32 input's alpha. */
+ORV_EXPORT void ORV_CALL ORV_RGBAlphaToRGB(uint8_t* rgb, int32_t width, int32_t height, const uint8_t* rgba);
+/* The RGBA32 picture's alpha becomes the RGB24 input's (R + G + B) / 3; its colour stays. */
+ORV_EXPORT void ORV_CALL ORV_RGBToRGBAlpha(uint8_t* rgba, int32_t width, int32_t height, const uint8_t* rgb);
+/* Fills the current layer with the 8-bit colour (low bytes) through the mask: fully selected
+ * pixels take (red, green, blue, alpha) << 8, protected ones stay, partly selected ones blend
+ * their colour by the mask weight and become opaque. With the mask off, as ORV_Clear. */
+ORV_EXPORT void ORV_CALL ORV_ClearMasked(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+/* Clears through the mask. On layer 1 the colour (with alpha) lands by the mask-weighted
+ * load; on other layers selected pixels become transparent in proportion to their weight,
+ * and pixels left with alpha below 256 take the colour x 257 with alpha 0 (the alpha argument
+ * is not used there). Uses and frees SrcBuffer32 (a failed allocation records
+ * "IPLAllocSrcBuffer32 Excpt" and changes nothing). With the mask off, as ORV_Clear. */
+ORV_EXPORT void ORV_CALL ORV_ClearMaskedAlpha(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+
 /* ==== Selection shapes and the magic wand =============================================== */
+
+/* Selections that write into the mask without clearing it first, so that successive calls
+ * build one mask. A level is a percentage, held to 0..100, and becomes the 8-bit grey
+ * v = trunc(level x 2.559). Nothing happens without an image. */
+/* A rectangle with inclusive corners given in either order, clipped to the image. Its pixels
+ * get the mask value of grey v (0xFFFF for level 0, (255 - v) x 256 otherwise: 0x8000 for
+ * 50, 0 for 100). The whole mask passes through an 8-bit grey picture on the way, so every
+ * other value loses its low byte (0xFF00 and above become 0xFFFF). Failure text
+ * "IPLMaskRectangle Excpt" (the mask unchanged). */
+ORV_EXPORT void ORV_CALL ORV_IPLMaskRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
+/* The same for the ellipse in the corners' box: per axis radius (larger - smaller) / 2 and
+ * centre smaller + radius, so it spans the pixels smaller ... smaller + 2 x radius; its
+ * edge is smoothed. Failure text "IPLMaskEllipse Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLMaskEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
+/* The magic wand at pixel (x, y) of the current layer: picked pixels get the mask value
+ * (255 - v) x 256 (0xFF00 for level 0, 0 for level 100). The clicked colour is the current
+ * layer's, white where its alpha high byte is 0. Modes (exact names):
+ *   "Contiguous"      the 4-connected region around (x, y) within the tolerance,
+ *   "Non-Contiguous"  every pixel within the tolerance of the clicked colour,
+ *                     both on the colour-distance scale: trunc(tolerance x 0.01 x 195075)
+ *                     against the sum of squared R, G, B differences, tolerance held to 0..100;
+ *   "Color Range", "Luminance Range", "Hue Range"  the range selections above with
+ *                     range = tolerance.
+ * Any other name, a click outside the image or no current layer picks nothing. Works on
+ * SrcBuffer32, which it frees (the layer is never written). Failure text "IPLMaskWand Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLMaskWand(int32_t x, int32_t y, int32_t tolerance, int32_t level, const char* mode);
 
 /* ==== Imaging kit start-up and processing buffers ======================================= */
 
@@ -409,11 +487,100 @@ ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
 /* ==== Fills ============================================================================= */
 
+/* The bucket tool on the current layer from the seed (x, y), with an 8-bit colour (low
+ * bytes). tolerance is a percentage held to 0..100 and becomes t = trunc(tolerance x 0.01 x
+ * 195075); a pixel lies within t of a colour when the sum of its squared R, G, B differences
+ * is at most t. Modes (exact names):
+ *   "Flood"             the 4-connected region of pixels within t of the seed's colour
+ *                       takes the colour, opaque;
+ *   "Flood to Alpha"    that region becomes transparent (on layer 1 it acts as "Flood");
+ *   "Replace"           every pixel within t of the seed's colour takes the colour and keeps
+ *                       its alpha;
+ *   "Replace to Alpha"  every such pixel becomes transparent (layer 1 included).
+ * The seed's colour is the layer's, white where its alpha high byte is 0. The work is done on
+ * SrcBuffer32, which is freed at the end, and loaded back through the mask, so every pixel
+ * returns with 8-bit precision. A seed outside the image, no current layer or another mode
+ * name changes nothing (a failed allocation records "IPLAllocSrcBuffer32 Excpt"). */
+ORV_EXPORT void ORV_CALL ORV_IPLFloodFill(int32_t red, int32_t green, int32_t blue, int32_t x, int32_t y, int32_t tolerance, const char* mode);
+/* Every pixel of an image-sized RGBA32 picture whose R, G, B equal the colour gets alpha 0. */
+ORV_EXPORT void ORV_CALL ORV_SetAlphaFromRGBAImageColor(uint8_t* rgba, int32_t red, int32_t green, int32_t blue);
+
 /* ==== Shapes, text and gradients ======================================================== */
+
+/* Each draws on SrcBuffer32 made from the current layer, loads it back through the mask (so
+ * every pixel returns with 8-bit precision) and frees it. No current layer: nothing. Colour
+ * values are 8-bit (low bytes). Opacity is a percentage (0..100; beyond counts as the nearer
+ * end). Coordinates may lie outside the image; shapes are clipped. */
+/* A filled rectangle with inclusive corners in either order, colour (red, green, blue);
+ * painted pixels end opaque at full opacity and gain alpha in proportion otherwise. */
+ORV_EXPORT void ORV_CALL ORV_IPLRectangle(int32_t red, int32_t green, int32_t blue, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t opacity);
+/* A filled, smoothed ellipse in the corners' box; note the colour order (blue, green, red).
+ * Per axis radius (larger - smaller) / 2, at least 1, centre smaller + radius. */
+ORV_EXPORT void ORV_CALL ORV_IPLEllipse(int32_t blue, int32_t green, int32_t red, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t opacity);
+/* Smooth text in colour (red, green, blue) whose first line's top-left is (x, y); lines
+ * break at '\n'; drawn up to the image's right and bottom edges. The text's pixels become
+ * opaque, partly so at smoothed edges.
+ *   text       UTF-8 (malformed bytes draw the replacement character); null draws nothing;
+ *   font       a fontconfig pattern such as "DejaVu Sans" or "DejaVu Serif:bold", matched as
+ *              a query (never opened as a path); null or "" means "sans-serif";
+ *   pixelSize  the font's em height in pixels, 1..2000 (others draw nothing).
+ * The two reserved arguments are not read. Failure text "IPLText Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLText(int32_t red, int32_t green, int32_t blue, int32_t x, int32_t y, const char* text, const char* font, int32_t reserved1, int32_t reserved2, int32_t pixelSize);
+/* A gradient over the whole current layer, four colours of (blue, green, red) each.
+ * count 0: colour 1 from transparent at (x1, y1) to opaque at the end; count 1: the reverse;
+ * count 2..4 (above 4 counts as 4): that many colours at positions 0, s, 2s, 3s of 100 with
+ * s = 100 / (count - 1) in integers (four colours: 0, 33, 66, 99). A negative count does
+ * nothing. Mode "Linear" (exactly) runs from (x1, y1) to (x2, y2); any other mode is radial
+ * around (x1, y1) with radius trunc(sqrt((x2 - x1)^2 + (y2 - y1)^2)). */
+ORV_EXPORT void ORV_CALL ORV_IPLGradient(int32_t blue1, int32_t green1, int32_t red1, int32_t blue2, int32_t green2, int32_t red2, int32_t blue3, int32_t green3, int32_t red3, int32_t blue4, int32_t green4, int32_t red4, int32_t count, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* mode);
 
 /* ==== Staging image and file reading ==================================================== */
 
+/* The staging picture is RGBA32 of its own size, independent of the canvas; the readers below
+ * fill it and ORV_SetInNewRGBA places it. File kinds are told from the content, never from the
+ * name: BMP, JPEG, PNG, TIFF, GIF (first frame), PCX, PSD (the composite), TGA, and the two
+ * metafile kinds (WMF, EMF), which are rendered at the canvas size (their own size without an
+ * image) on the current painting colour, every pixel opaque. Corrupt, truncated or hostile
+ * files, and pictures wider or taller than 10000, are refused: the call returns 0 and changes
+ * nothing. A null path counts as a file that cannot be opened. */
+
+/* Frees the staging pixels; its width and height keep the last picture's size. */
+ORV_EXPORT void ORV_CALL ORV_DeleteNewRGBA(void);
+/* The staging picture's width (0 before the first filling), also after ORV_DeleteNewRGBA. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAWidth(void);
+/* The staging picture's height (0 before the first filling), also after ORV_DeleteNewRGBA. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAHeight(void);
+/* Reads the file into the staging picture: 1 when it now holds the file's picture, else 0
+ * (staging picture unchanged). If the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
+ * is recorded, the result is 0 and the staging picture is empty with the file's size. */
+ORV_EXPORT uint8_t ORV_CALL ORV_ReadFromFile(const char* path);
+/* Reads the file into a host buffer of width x height RGB24 pixels (rows of width x 3 bytes,
+ * top row first): 1 when the file's picture has exactly that size, else 0 and the buffer is not
+ * touched (also for a null buffer). The staging picture is not touched. */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGB24(uint8_t* rgb, int32_t width, int32_t height, const char* path);
+/* ORV_ReadFromFileRGB24 for an RGBA32 buffer (rows of width x 4 bytes). */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGBA32(uint8_t* rgba, int32_t width, int32_t height, const char* path);
+/* The resolution the file states, in dots per inch, snapped to 72, 96, 150, 200, 300, 450 or
+ * 600 (within one either side; any other value gives 72). BMP and PNG state pixels per metre,
+ * JPEG dots per inch or per centimetre, TIFF pixels per inch or centimetre, PSD pixels per
+ * inch; other kinds, a file without a resolution and a missing file give 72. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);
+
 /* ==== File writing and previews ========================================================= */
+
+/* Writes a packed width x height RGB24 picture (rows of width x 3 bytes, top row first) to
+ * path, as it is given, in the format the extension names: ".bmp", ".png", ".emf", ".gif"
+ * (reduced to 256 colours), ".jpg" (quality 75), ".pcx", ".psd" or ".wmf" (the same enhanced
+ * metafile as ".emf"). The extension must match whole, dot included; case does not matter.
+ * The dpi is stored in BMP and PNG as trunc(dpi x 39.3700787) pixels per metre and in JPEG as
+ * dots per inch; a dpi below 1 stores none. Returns 1 when the file was written, else 0: a
+ * null pointer, a side below 1 or an unknown extension leave the path untouched, and a file
+ * whose writing failed is removed. A failure inside records "WriteToFileRGB24 Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGB24(const uint8_t* rgb, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
+/* The same for a packed RGBA32 picture in the formats that keep alpha: ".png" (dpi as pixels
+ * per metre), ".tga" (32 bits) and ".tif" (dpi as dots per inch). A failure inside records
+ * "WriteToFileRGBA32 Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGBA32(const uint8_t* rgba, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
 

@@ -1,0 +1,8 @@
+// PCX reader (not yet written).
+#include "kit/codecs/codecs.h"
+
+namespace orv::kit {
+
+std::optional<OwnedImage> DecodePCX(Bytes, const DecodeLimits&) { return std::nullopt; }
+
+}  // namespace orv::kit

@@ -288,6 +288,11 @@ ORV_EXPORT int32_t ORV_CALL ORV_CreatePaintLayer(int32_t opacityPercent, const c
 ORV_EXPORT void ORV_CALL ORV_ClearPaintLayer(void);
 /* Releases the paint layer; later dabs paint into the current layer. */
 ORV_EXPORT void ORV_CALL ORV_DeletePaintLayer(void);
+/* Composites the paint layer over slot layer under its blend mode and opacity (with slot
+ * layer + 1 as the layer mask when that is a visible "Layer Mask" layer below the top layer),
+ * then clears it; it stays for the next stroke. Nothing without a paint layer or when the
+ * slot has no plane of the image's size. */
+ORV_EXPORT void ORV_CALL ORV_MergePaintLayer(int32_t layer);
 /* Softens the paint layer's alpha: pixels whose alpha high byte is 240 or more become opaque,
  * the others take their blurred alpha. Nothing without a paint layer. Failure text
  * "BlurPaintLayerAlpha Excpt". */

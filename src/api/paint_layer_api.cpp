@@ -21,6 +21,10 @@ ORV_EXPORT void ORV_CALL ORV_DeletePaintLayer(void) {
     Guarded("DeletePaintLayer Excpt", [&] { orv::DeletePaintLayer(Engine()); });
 }
 
+ORV_EXPORT void ORV_CALL ORV_MergePaintLayer(int32_t layer) {
+    Guarded("MergePaintLayer Excpt", [&] { orv::MergePaintLayer(Engine(), layer); });
+}
+
 ORV_EXPORT void ORV_CALL ORV_BlurPaintLayerAlpha(void) {
     Guarded("BlurPaintLayerAlpha Excpt", [&] { orv::BlurPaintLayerAlpha(Engine()); });
 }

@@ -5,6 +5,8 @@
 
 #include "kit/blur.h"
 #include "layers/blend_kinds.h"
+#include "layers/composite.h"
+#include "layers/layer_table.h"
 
 namespace orv {
 
@@ -44,6 +46,18 @@ void ClearPaintLayer(EngineState& s) {
 }
 
 void DeletePaintLayer(EngineState& s) { s.PaintLayer.Pixels.reset(); }
+
+void MergePaintLayer(EngineState& s, int layer) {
+    LayerSlot* target = SlotOrNone(s, layer);
+    if (target == nullptr) return;
+    const ConstPlane64 source = ImageAreaOf(s, static_cast<const LayerSlot&>(s.PaintLayer));
+    const Plane64 destination = ImageAreaOf(s, *target);
+    if (source.empty() || destination.empty()) return;
+    const LayerMaskChoice mask = LayerMaskFor(s, layer);
+    CompositeLayer(source, 0, 0, s.ImageWidth, s.ImageHeight, mask.plane, destination, s.PaintLayer.BlendKind,
+                   mask.maskMode, s.PaintLayer.Opacity, 0);
+    ClearPaintLayer(s);
+}
 
 void BlurPaintLayerAlpha(EngineState& s) {
     LayerSlot& p = s.PaintLayer;

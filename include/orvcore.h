@@ -307,9 +307,77 @@ ORV_EXPORT void ORV_CALL ORV_DrawDabGrit(int32_t x, int32_t y);
 
 /* ==== Paint layer ======================================================================= */
 
+/* Makes the paint layer when there is none (image-sized, transparent white; nothing without
+ * an image or when memory runs out, so dabs keep going to the current layer) and sets its
+ * opacity (trunc(percent x 2.56)) and blend mode: a name of 50 or more characters keeps the
+ * name stored before, null keeps it too and selects "Normal". An existing plane keeps its
+ * pixels. Returns the blend kind (0 for a name not in the table). */
+ORV_EXPORT int32_t ORV_CALL ORV_CreatePaintLayer(int32_t opacityPercent, const char* blendName);
+/* Every pixel of the paint layer becomes (0xFFFF, 0xFFFF, 0xFFFF, 0). */
+ORV_EXPORT void ORV_CALL ORV_ClearPaintLayer(void);
+/* Releases the paint layer; later dabs paint into the current layer. */
+ORV_EXPORT void ORV_CALL ORV_DeletePaintLayer(void);
+/* Composites the paint layer over slot layer under its blend mode and opacity (with slot
+ * layer + 1 as the layer mask when that is a visible "Layer Mask" layer below the top layer),
+ * then clears it; it stays for the next stroke. Nothing without a paint layer or when the
+ * slot has no plane of the image's size. */
+ORV_EXPORT void ORV_CALL ORV_MergePaintLayer(int32_t layer);
+/* Softens the paint layer's alpha: pixels whose alpha high byte is 240 or more become opaque,
+ * the others take their blurred alpha. Nothing without a paint layer. Failure text
+ * "BlurPaintLayerAlpha Excpt". */
+ORV_EXPORT void ORV_CALL ORV_BlurPaintLayerAlpha(void);
+
 /* ==== Blend buffer ====================================================================== */
 
+/* Picks up the tool square centred on (x, y) into the blend buffer from an image-sized RGBA64
+ * plane (rows of ImageWidth x 4 values), mixing colorStrength/256 (0..256) of the paint
+ * colour in: colour channels 1 + ((v x (256 - cs) + colour x cs) >> 8), at most 0xFF00. A
+ * transparent pixel gives the paint colour with alpha cs x 256 (with alphaFlag: (256 - cs)
+ * x 256, low byte of the factor). When the square is clipped by the image, the whole
+ * square's alpha is first set to 0 (alphaFlag: 0xFFFF). Nothing while the blend strength is
+ * 0, without an image, with a null plane or a tool larger than the tool buffer. */
+ORV_EXPORT void ORV_CALL ORV_DoCopyBlendBuffer(int32_t x, int32_t y, const uint16_t* plane, int32_t colorStrength, int32_t alphaFlag);
+/* The same from the current layer, from slot layer, from the undo copy of the current layer
+ * as it was before the last change (two names for one call), and from the tracing image;
+ * only ORV_CopyBlendBufferSurface takes an alphaFlag (the others use 0). A source without a
+ * plane of the image's size changes nothing. */
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferSurface(int32_t x, int32_t y, int32_t colorStrength, int32_t alphaFlag);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferLayer(int32_t layer, int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferUnderLayer(int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferHistory(int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferTrace(int32_t x, int32_t y, int32_t colorStrength);
+/* Filters the carried colours of the tool square (alpha stays): 289 grey, 290 inverse, 291
+ * values below amount percent become 0, 292 values above it become 0xFF00; any other kind
+ * changes nothing. */
+ORV_EXPORT void ORV_CALL ORV_FilterBlendBuffer(int32_t kind, int32_t amount);
+
 /* ==== Image brush ======================================================================= */
+
+/* Colour arguments here are 8-bit (low byte used) and stored as v x 257 (255 -> 0xFFFF). A
+ * brush made here is Size x Size pixels of the tool (empty for a Size below 1). */
+
+/* Resamples the image brush to the tool Size into the sized brush (reused while its side
+ * stays). Nothing without an image brush. Failure text "SizeImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_SizeImageBrush(void);
+/* A new opaque image brush of one colour. Failure text "FillImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_FillImageBrush(int32_t red, int32_t green, int32_t blue);
+/* Recolours the image brush, keeping every alpha; without one, makes an opaque one. Failure
+ * text "ColorImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ColorImageBrush(int32_t red, int32_t green, int32_t blue);
+/* The tool square of the blend buffer becomes the image brush (nothing when the tool is
+ * larger than the blend buffer). Failure text "CopyToImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_CopyToImageBrush(void);
+/* Sizes the brush, then loads it into the blend buffer keeping keepPercent of what the buffer
+ * carried: (old x k + new x (255 - k)) >> 8 with k = trunc(keepPercent x 2.55); 0 copies the
+ * brush exactly. Failure text "CopyFromImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_CopyFromImageBrush(int32_t keepPercent);
+/* Reads any picture file the engine reads as the image brush (bytes shifted left by 8). A
+ * file that cannot be read or a picture larger than the tool buffer leaves the brush as it
+ * was. Failure text "LoadImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_LoadImageBrush(const char* path);
+/* Writes the image brush as an 8-bit RGBA PNG (high bytes). Nothing without a brush or when
+ * the file cannot be written. Failure text "SaveImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_SaveImageBrush(const char* path);
 
 /* ==== Undo and redo ===================================================================== */
 

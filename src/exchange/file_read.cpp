@@ -19,7 +19,9 @@ bool IsMetafile(kit::FileType t) { return t == kit::FileType::WMF || t == kit::F
 std::optional<kit::OwnedImage> DecodeForEngine(const EngineState& s, const char* path, int bytesPerPixel) {
     const kit::FileType type = kit::GuessFileTypeOfFile(path);
     if (IsMetafile(type)) {
-        auto rgb = kit::ReadMetafile(path, s.ImageWidth, s.ImageHeight, PaintingColorValue(s));
+        // Without an image there is no canvas size to ask for: the metafile's own size then.
+        const int width = s.ImageExists ? s.ImageWidth : 0, height = s.ImageExists ? s.ImageHeight : 0;
+        auto rgb = kit::ReadMetafile(path, width, height, PaintingColorValue(s));
         if (!rgb || bytesPerPixel == 3) return rgb;
         // Every pixel of a rendered metafile is opaque.
         kit::OwnedImage rgba = kit::NewRGBAImage(rgb->width, rgb->height);

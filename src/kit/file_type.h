@@ -24,7 +24,7 @@ enum class FileType : int {
 };
 
 // Enough of a file's start for every signature GuessFileType looks at.
-inline constexpr std::size_t kFileTypeProbeBytes = 64;
+inline constexpr std::size_t kFileTypeProbeBytes = 128;
 
 // The kind of picture whose file starts with `head` (the first bytes of the file, as many as
 // there are up to kFileTypeProbeBytes). TGA has no signature and is recognised by a plausible

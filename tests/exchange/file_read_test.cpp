@@ -93,6 +93,41 @@ TEST_F(FileRead, BufferReadersFillOnlyABufferOfTheFilesExactSize) {
     EXPECT_EQ(state().NewRGBA.pixels.data(), nullptr);
 }
 
+// A WMF with a window of 10 x 10 units and nothing drawn: the background alone.
+ByteVector EmptyWMF() {
+    ByteVector f;
+    for (std::uint32_t v : {1u, 9u, 0x300u}) PutLE(f, v, 2);
+    PutLE(f, 0, 4);
+    PutLE(f, 0, 2);
+    PutLE(f, 0, 4);
+    PutLE(f, 0, 2);
+    for (std::uint16_t v : {5, 0, 0x020C, 10, 10, 3, 0, 0}) PutLE(f, v, 2);
+    return f;
+}
+
+TEST_F(FileRead, MetafilesRenderAtTheCanvasSizeOnThePaintingColourAndOpaque) {
+    MakeImage(6, 4);
+    state().tool.Color = {0x12FF, 0x3400, 0x56AB, 0};
+    const std::string path = File("picture.bin", EmptyWMF());
+    ASSERT_EQ(ORV_ReadFromFile(path.c_str()), 1);
+    EXPECT_EQ(ORV_GetNewRGBAWidth(), 6);
+    EXPECT_EQ(ORV_GetNewRGBAHeight(), 4);
+    ByteVector expected;
+    for (int i = 0; i < 24; ++i) expected.insert(expected.end(), {0x12, 0x34, 0x56, 255});
+    EXPECT_EQ(Staging(), expected);
+    ByteVector rgb(6 * 4 * 3), rgba(6 * 4 * 4);
+    EXPECT_EQ(ORV_ReadFromFileRGB24(rgb.data(), 6, 4, path.c_str()), 1);
+    EXPECT_EQ(rgb[0], 0x12);
+    EXPECT_EQ(rgb[71], 0x56);
+    EXPECT_EQ(ORV_ReadFromFileRGBA32(rgba.data(), 6, 4, path.c_str()), 1);
+    EXPECT_EQ(rgba, expected);
+    EXPECT_EQ(ORV_ReadFromFileRGBA32(rgba.data(), 10, 10, path.c_str()), 0);  // not the canvas size
+    // Without an image the metafile comes at its own size.
+    ORV_DeleteImage();
+    ASSERT_EQ(ORV_ReadFromFile(path.c_str()), 1);
+    EXPECT_EQ(ORV_GetNewRGBAWidth(), 10);
+}
+
 TEST_F(FileRead, GetDPIFromFileConvertsEachKindsUnitAndSnaps) {
     const ByteVector grey(64, 128);
     struct Case {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <jpeglib.h>
 #include <unistd.h>
 #include <string>
@@ -137,6 +138,105 @@ inline ByteVector MakeJPEG(const ByteVector& samples, int width, int height, int
     jpeg_destroy_compress(&c);
     std::free(out);
     return file;
+}
+
+// WMF records: size in 16-bit words, function, parameters.
+inline void WmfRecord(ByteVector& f, std::uint16_t function, std::initializer_list<std::int16_t> params, const ByteVector& tail = {}) {
+    PutLE(f, static_cast<std::uint32_t>(3 + params.size() + tail.size() / 2), 4);
+    PutLE(f, function, 2);
+    for (std::int16_t p : params) PutLE(f, static_cast<std::uint16_t>(p), 2);
+    f.insert(f.end(), tail.begin(), tail.end());
+}
+
+// A 2 x 2 24-bit DIB, bottom-up: top row blue, green; bottom row red, white.
+inline ByteVector SmallDIB() {
+    ByteVector dib;
+    for (std::uint32_t v : {40u, 2u, 2u}) PutLE(dib, v, 4);
+    PutLE(dib, 1, 2);
+    PutLE(dib, 24, 2);
+    for (int i = 0; i < 6; ++i) PutLE(dib, 0, 4);
+    dib.insert(dib.end(), {0, 0, 255, 255, 255, 255, 0, 0});      // bottom: red, white, pad
+    dib.insert(dib.end(), {255, 0, 0, 0, 255, 0, 0, 0});          // top: blue, green, pad
+    return dib;
+}
+
+// A placeable WMF whose box is 200 x 100 units at 192 units an inch (100 x 50 pixels at 96
+// dots an inch): the left half a red rectangle, the right half the small DIB stretched.
+inline ByteVector MakeWMF(bool placeable = true) {
+    ByteVector f;
+    if (placeable) {
+        PutLE(f, 0x9AC6CDD7u, 4);
+        PutLE(f, 0, 2);
+        for (std::int16_t v : {0, 0, 200, 100}) PutLE(f, static_cast<std::uint16_t>(v), 2);
+        PutLE(f, 192, 2);
+        PutLE(f, 0, 4);
+        PutLE(f, 0, 2);  // checksum, not checked
+    }
+    PutLE(f, 1, 2);
+    PutLE(f, 9, 2);
+    PutLE(f, 0x300, 2);
+    PutLE(f, 0, 4);
+    PutLE(f, 2, 2);  // objects
+    PutLE(f, 0, 4);
+    PutLE(f, 0, 2);
+    WmfRecord(f, 0x020B, {0, 0});
+    WmfRecord(f, 0x020C, {100, 200});
+    WmfRecord(f, 0x02FC, {0, 0x00FF, 0x0000, 0});  // solid brush, colour value 0x000000FF (red)
+    WmfRecord(f, 0x012D, {0});
+    WmfRecord(f, 0x02FA, {5, 0, 0, 0, 0});  // null pen
+    WmfRecord(f, 0x012D, {1});
+    WmfRecord(f, 0x041B, {100, 100, 0, 0});  // rectangle: bottom, right, top, left
+    // StretchDIB: rop, usage, source h, w, y, x, destination h, w, y, x.
+    WmfRecord(f, 0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 100}, SmallDIB());
+    WmfRecord(f, 0x0000, {});
+    const std::size_t headerAt = placeable ? 22 : 0;
+    const auto words = static_cast<std::uint32_t>((f.size() - headerAt) / 2);
+    for (int i = 0; i < 4; ++i) f[headerAt + 6 + i] = static_cast<std::uint8_t>(words >> (8 * i));
+    return f;
+}
+
+inline void EmfRecord(ByteVector& f, std::uint32_t type, std::initializer_list<std::int32_t> params, const ByteVector& tail = {}) {
+    PutLE(f, type, 4);
+    PutLE(f, static_cast<std::uint32_t>(8 + 4 * params.size() + tail.size()), 4);
+    for (std::int32_t p : params) PutLE(f, static_cast<std::uint32_t>(p), 4);
+    f.insert(f.end(), tail.begin(), tail.end());
+}
+
+// An EMF 64 x 32 device pixels (frame given at 1 pixel = 1/4 mm): a green ellipse over the
+// left half, a blue triangle in the right half, and a wide black line along the bottom.
+inline ByteVector MakeEMF() {
+    ByteVector f;
+    ByteVector header;
+    for (std::int32_t v : {0, 0, 63, 31, 0, 0, 1600, 800}) PutLE(header, static_cast<std::uint32_t>(v), 4);
+    PutLE(header, 0x464D4520u, 4);
+    PutLE(header, 0x10000, 4);
+    PutLE(header, 0, 4);  // bytes, filled below
+    PutLE(header, 0, 4);
+    PutLE(header, 4, 2);  // handles
+    PutLE(header, 0, 2);
+    for (int i = 0; i < 3; ++i) PutLE(header, 0, 4);
+    for (std::int32_t v : {64, 32, 16, 8}) PutLE(header, static_cast<std::uint32_t>(v), 4);
+    PutLE(f, 1, 4);
+    PutLE(f, static_cast<std::uint32_t>(8 + header.size()), 4);
+    f.insert(f.end(), header.begin(), header.end());
+    EmfRecord(f, 39, {1, 0, 0x0000FF00, 0});  // solid green brush
+    EmfRecord(f, 37, {1});
+    EmfRecord(f, 37, {static_cast<std::int32_t>(0x80000008u)});  // null pen
+    EmfRecord(f, 42, {0, 0, 32, 32});
+    EmfRecord(f, 39, {2, 0, 0x00FF0000, 0});  // blue brush
+    EmfRecord(f, 37, {2});
+    ByteVector tri;
+    PutLE(tri, 3, 4);
+    for (std::int16_t v : {40, 2, 62, 2, 62, 24}) PutLE(tri, static_cast<std::uint16_t>(v), 2);
+    EmfRecord(f, 86, {0, 0, 0, 0}, tri);  // polygon16: bounds, then the points
+    EmfRecord(f, 38, {3, 0, 4, 0, 0x00000000});  // black pen 4 wide
+    EmfRecord(f, 37, {3});
+    EmfRecord(f, 27, {0, 29});
+    EmfRecord(f, 54, {63, 29});
+    EmfRecord(f, 14, {0, 0, 20});
+    const auto bytes = static_cast<std::uint32_t>(f.size());
+    for (int i = 0; i < 4; ++i) f[48 + i] = static_cast<std::uint8_t>(bytes >> (8 * i));
+    return f;
 }
 
 // Writes bytes to a file under the test's temporary folder and gives its path.

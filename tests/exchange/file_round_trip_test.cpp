@@ -41,10 +41,9 @@ TEST_F(FileRoundTrip, EveryWrittenFormatReadsBack) {
         int dpi;      // what ORV_GetDPIFromFile reports
     };
     const Case cases[] = {
-        {".bmp", false, 0, 300},
-        {".png", false, 0, 300},
-        {".jpg", false, 40, 300},
-        {".png", true, 0, 300},
+        {".bmp", false, 0, 300}, {".png", false, 0, 300}, {".jpg", false, 40, 300}, {".gif", false, 0, 72},
+        {".pcx", false, 0, 72},  {".psd", false, 0, 72},  {".emf", false, 0, 72},   {".wmf", false, 0, 72},
+        {".png", true, 0, 300},  {".tga", true, 0, 72},   {".tif", true, 0, 300},
     };
     // Few colours, so that the GIF keeps them; alpha from 0 to 255.
     std::vector<std::uint8_t> rgba(kWidth * kHeight * 4), rgb(kWidth * kHeight * 3);

@@ -139,7 +139,7 @@ const std::vector<NamedWriter>& AllWriters() {
         {"psd", {3, 4}, {{30001, 1}, {1, 30001}}, [](FileDest& d, const ImageView& v) { return WritePSD(d, v); }},
         {"tga", {3, 4}, {{65536, 1}, {1, 65536}}, [](FileDest& d, const ImageView& v) { return WriteTGA(d, v); }},
         {"tif", {3, 4}, {}, [](FileDest& d, const ImageView& v) { return WriteTIFF(d, v, &kResolution); }},
-        {"emf", {3}, {{30000, 30000}}, [](FileDest& d, const ImageView& v) { return WriteEMF(d, v); }},
+        {"emf", {3}, {{30000, 30000}, {1000001, 1}}, [](FileDest& d, const ImageView& v) { return WriteEMF(d, v); }},
     };
     return writers;
 }

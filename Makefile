@@ -29,7 +29,9 @@ test-sanitize: deps
 test: test-normal test-sanitize
 
 bench: build
+	@./scripts/install-bench-deps
 	@python3 bench/ratios.py $(BUILD)/bench
+	@python3 bench/compare_imagemagick.py $(BUILD)/bench
 
 clean:
 	rm -rf $(BUILD) $(SAN)

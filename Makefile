@@ -32,6 +32,7 @@ bench:
 	@./scripts/install-bench-deps
 	@$(MAKE) --no-print-directory build
 	@python3 bench/ratios.py $(BUILD)/bench
+	@python3 bench/compare_imagemagick.py $(BUILD)/bench
 
 clean:
 	rm -rf $(BUILD) $(SAN)

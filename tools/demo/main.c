@@ -9,6 +9,7 @@ int main(void) {
     failures += demo_layers_and_undo();
     failures += demo_selection_and_fill();
     failures += demo_files_write();
+    failures += demo_compositing();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

@@ -11,7 +11,7 @@ bench_dir = sys.argv[1]
 args = sys.argv[2:]
 out = subprocess.run([f"{bench_dir}/orvcore_bench", "--benchmark_format=json", *args],
                      check=True, capture_output=True, text=True).stdout
-results = {b["name"]: b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+results = {b["name"].replace("/real_time", ""): b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
 print(f"{'benchmark':60} {'time':>12} {'ratio':>8}  baseline")
 for name, b in results.items():
     base = b.get("label", "")

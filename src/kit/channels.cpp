@@ -87,3 +87,37 @@ bool SwapRedBlue(const ImageView& picture) {
 }
 
 }  // namespace orv::kit
+
+namespace orv::kit {
+
+namespace {
+
+bool SplitMatches(const ImageView& rgba, const ImageView& rgb, const ImageView& alpha) {
+    return !rgba.empty() && !rgb.empty() && !alpha.empty() && rgba.bytesPerPixel == 4 && rgb.bytesPerPixel == 3 &&
+           alpha.bytesPerPixel == 1 && rgb.width == rgba.width && alpha.width == rgba.width &&
+           rgb.height == rgba.height && alpha.height == rgba.height;
+}
+
+}  // namespace
+
+bool SplitRGBA(const ImageView& rgba, const ImageView& rgb, const ImageView& alpha) {
+    if (!SplitMatches(rgba, rgb, alpha) || !RGBAToRGB(rgba, rgb)) return false;
+    for (int y = 0; y < rgba.height; ++y) {
+        const std::uint8_t* s = rgba.row(y);
+        std::uint8_t* a = alpha.row(y);
+        for (int x = 0; x < rgba.width; ++x) a[x] = s[x * 4 + 3];
+    }
+    return true;
+}
+
+bool CombineRGBA(const ImageView& rgb, const ImageView& alpha, const ImageView& rgba) {
+    if (!SplitMatches(rgba, rgb, alpha) || !RGBToRGBA(rgb, rgba, 0)) return false;
+    for (int y = 0; y < rgba.height; ++y) {
+        const std::uint8_t* a = alpha.row(y);
+        std::uint8_t* d = rgba.row(y);
+        for (int x = 0; x < rgba.width; ++x) d[x * 4 + 3] = a[x];
+    }
+    return true;
+}
+
+}  // namespace orv::kit

@@ -23,6 +23,11 @@ bool CombineChannels(std::span<const ImageView> planes, const ImageView& picture
 bool RGBToRGBA(const ImageView& rgb, const ImageView& rgba, std::uint8_t alpha);
 bool RGBAToRGB(const ImageView& rgba, const ImageView& rgb);
 
+// An RGBA32 picture into an RGB24 picture and an alpha plane, and back; all three of one
+// size. False, nothing written, when sizes or pixel sizes disagree.
+bool SplitRGBA(const ImageView& rgba, const ImageView& rgb, const ImageView& alpha);
+bool CombineRGBA(const ImageView& rgb, const ImageView& alpha, const ImageView& rgba);
+
 // Exchanges the first and third byte of every pixel of a 3- or 4-byte picture, in place.
 bool SwapRedBlue(const ImageView& picture);
 

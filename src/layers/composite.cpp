@@ -1,0 +1,150 @@
+#include "layers/composite.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "layers/blend_arith.h"
+#include "layers/blend_kinds.h"
+#include "layers/layer_table.h"
+#include "layers/span_dispatch.h"
+
+namespace orv {
+
+namespace {
+
+using blend::Pixel;
+using blend::u32;
+
+struct SpanArgs {
+    const std::uint16_t* source;
+    const std::uint16_t* mask;  // null when no layer mask applies
+    std::uint16_t* destination;
+    int pixels;
+    u32 opacity;
+    bool keepAlpha;
+};
+
+// One span under one kind, with the mask and keep-alpha choices fixed, so that the loop body
+// is straight-line code the compiler can vectorise. No restrict: source, mask and destination
+// may be the same plane, each pixel being read before it is written.
+template <int Kind, bool Masked, bool KeepAlpha>
+[[gnu::always_inline]] inline void SpanLoop(const SpanArgs& args) {
+    const std::uint16_t* s = args.source;
+    const std::uint16_t* m = args.mask;
+    std::uint16_t* d = args.destination;
+    const u32 opacity = args.opacity;
+    const int n = args.pixels;
+    for (int i = 0; i < n; ++i) {
+        const int e = i * 4;
+        Pixel src{s[e], s[e + 1], s[e + 2], s[e + 3]};
+        if constexpr (Masked) src.a = blend::MaskedAlpha(src.a, m[e], m[e + 1], m[e + 2]);
+        const Pixel dst{d[e], d[e + 1], d[e + 2], d[e + 3]};
+        const Pixel out = blend::CompositePixel(Kind, src, dst, opacity, KeepAlpha);
+        d[e] = static_cast<std::uint16_t>(out.r);
+        d[e + 1] = static_cast<std::uint16_t>(out.g);
+        d[e + 2] = static_cast<std::uint16_t>(out.b);
+        if constexpr (!KeepAlpha) d[e + 3] = static_cast<std::uint16_t>(out.a);
+    }
+}
+
+template <int Kind>
+[[gnu::always_inline]] inline void SpanOfKind(const SpanArgs& args) {
+    if (args.mask != nullptr) {
+        if (args.keepAlpha)
+            SpanLoop<Kind, true, true>(args);
+        else
+            SpanLoop<Kind, true, false>(args);
+    } else {
+        if (args.keepAlpha)
+            SpanLoop<Kind, false, true>(args);
+        else
+            SpanLoop<Kind, false, false>(args);
+    }
+}
+
+#define ORV_COMPOSITE_SPAN(K) \
+    ORV_VECTOR_CLONES void CompositeSpan##K(const SpanArgs& args) { SpanOfKind<K>(args); }
+ORV_FOR_EACH_BLEND_KIND(ORV_COMPOSITE_SPAN)
+#undef ORV_COMPOSITE_SPAN
+
+using SpanFunction = void (*)(const SpanArgs&);
+#define ORV_COMPOSITE_SPAN_ENTRY(K) &CompositeSpan##K,
+const SpanFunction kCompositeSpans[kBlendKindCount] = {ORV_FOR_EACH_BLEND_KIND(ORV_COMPOSITE_SPAN_ENTRY)};
+#undef ORV_COMPOSITE_SPAN_ENTRY
+
+}  // namespace
+
+void CompositeLayer(ConstPlane64 source, int x0, int y0, int width, int height, ConstPlane64 maskLayer,
+                    Plane64 destination, int kind, int maskMode, int opacity, std::uint8_t keepAlpha) {
+    if (source.empty() || destination.empty() || width <= 0 || height <= 0) return;
+    const bool masked = maskMode == kMaskModeLayerMask && !maskLayer.empty();
+    // Clip the area to every plane it reads or writes; 64-bit sums so no int overflows.
+    std::int64_t xa = std::max(x0, 0), ya = std::max(y0, 0);
+    std::int64_t xb = std::min<std::int64_t>({std::int64_t{x0} + width, source.width, destination.width});
+    std::int64_t yb = std::min<std::int64_t>({std::int64_t{y0} + height, source.height, destination.height});
+    if (masked) {
+        xb = std::min<std::int64_t>(xb, maskLayer.width);
+        yb = std::min<std::int64_t>(yb, maskLayer.height);
+    }
+    if (xa >= xb || ya >= yb) return;
+    const SpanFunction span = kCompositeSpans[kind >= 0 && kind < kBlendKindCount ? kind : 0];
+    SpanArgs args{};
+    args.pixels = static_cast<int>(xb - xa);
+    args.opacity = static_cast<u32>(std::clamp(opacity, 0, 256));
+    args.keepAlpha = keepAlpha != 0;
+    for (std::int64_t y = ya; y < yb; ++y) {
+        const int row = static_cast<int>(y);
+        args.source = source.row(row) + xa * 4;
+        args.destination = destination.row(row) + xa * 4;
+        args.mask = masked ? maskLayer.row(row) + xa * 4 : nullptr;
+        span(args);
+    }
+}
+
+ConstPlane64 ImageAreaOf(const EngineState& s, const LayerSlot& slot) {
+    if (!s.ImageExists || s.ImagePixels() == 0 || !PlaneCoversImage(s, slot)) return {};
+    return {slot.Pixels.data(), s.ImageWidth, s.ImageHeight, s.RowLength};
+}
+
+Plane64 ImageAreaOf(const EngineState& s, LayerSlot& slot) {
+    if (!s.ImageExists || s.ImagePixels() == 0 || !PlaneCoversImage(s, slot)) return {};
+    return {slot.Pixels.data(), s.ImageWidth, s.ImageHeight, s.RowLength};
+}
+
+LayerMaskChoice LayerMaskFor(const EngineState& s, int layer) {
+    // Unsigned, so that no negative number selects a mask.
+    const auto above = static_cast<unsigned>(layer) + 1u;
+    if (static_cast<unsigned>(layer) >= static_cast<unsigned>(s.layers.TopLayer) || above >= kLayerSlots) return {};
+    const LayerSlot& m = s.layers.Layers[above];
+    if (m.BlendKind != kBlendKindLayerMask || m.Visible == 0) return {};
+    const ConstPlane64 plane = ImageAreaOf(s, m);
+    if (plane.empty()) return {};
+    return {plane, kMaskModeLayerMask};
+}
+
+namespace {
+
+void MergeOnto(EngineState& s, int layer, Plane64 destination) {
+    LayerSlot* slot = SlotOrNone(s, layer);
+    if (slot == nullptr || destination.empty()) return;
+    const ConstPlane64 source = ImageAreaOf(s, static_cast<const LayerSlot&>(*slot));
+    if (source.empty()) return;
+    const LayerMaskChoice mask = LayerMaskFor(s, layer);
+    CompositeLayer(source, 0, 0, s.ImageWidth, s.ImageHeight, mask.plane, destination, slot->BlendKind,
+                   mask.maskMode, slot->Opacity, 0);
+}
+
+}  // namespace
+
+void MergeLayer(EngineState& s, int layer, int targetLayer) {
+    LayerSlot* target = SlotOrNone(s, targetLayer);
+    if (target == nullptr) return;
+    MergeOnto(s, layer, ImageAreaOf(s, *target));
+}
+
+void MergeLayerInto(EngineState& s, int layer, std::uint16_t* plane) {
+    if (plane == nullptr || !s.ImageExists || s.ImagePixels() == 0) return;
+    MergeOnto(s, layer, Plane64{plane, s.ImageWidth, s.ImageHeight, s.RowLength});
+}
+
+}  // namespace orv

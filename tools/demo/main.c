@@ -10,6 +10,7 @@ int main(void) {
     failures += demo_selection_and_fill();
     failures += demo_files_write();
     failures += demo_compositing();
+    failures += demo_geometry();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

@@ -37,7 +37,9 @@ test-fuzz: deps
 # Every build must pass: the plain one, the one with AddressSanitizer and UBSan, the fuzzers.
 test: test-normal test-sanitize test-fuzz
 
-bench: build
+bench:
+	@./scripts/install-bench-deps
+	@$(MAKE) --no-print-directory build
 	@python3 bench/ratios.py $(BUILD)/bench
 
 clean:

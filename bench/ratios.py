@@ -16,6 +16,10 @@ print(f"{'benchmark':60} {'time':>12} {'ratio':>8}  baseline")
 for name, b in results.items():
     base = b.get("label", "")
     ratio = ""
+    # A label may leave out the "/real_time" or "/manual_time" that the name carries.
+    for suffix in ("/real_time", "/manual_time"):
+        if base not in results and base + suffix in results:
+            base += suffix
     if base in results:
         ratio = f"{b['real_time'] / results[base]['real_time']:.2f}x"
     print(f"{name:60} {b['real_time']:10.3f}{b['time_unit']:>2} {ratio:>8}  {base}")

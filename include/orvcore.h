@@ -195,6 +195,35 @@ ORV_EXPORT void ORV_CALL ORV_MergeLayerInto(int32_t layer, uint16_t* rgba64);
 
 /* ==== View rendering and its settings =================================================== */
 
+/* Composites the width x height image area at (x, y) into a 24-bit host buffer: view row r
+ * at bgr + r * rowStep, bytes B, G, R per view pixel, opaque. The background (slot 1, or
+ * the 8 x 8 transparency checker where it is hidden or missing) and every visible layer up
+ * to the top one under its blend mode, opacity and layer mask, with the paint layer directly
+ * above the current layer; then the tracing image, the mask tint and the grid as set. The
+ * area is clamped to the image (a negative x or y starts at 0 without shortening the size);
+ * at scale (up, down) up > down repeats each image pixel up x up times, up < down shows every
+ * down-th pixel of every down-th row; the output is at most ViewSize view pixels. The buffer
+ * must hold ViewSize rows of ViewSize width x 3 bytes; it is only written. Does nothing
+ * without an image, a current layer or a buffer. */
+ORV_EXPORT void ORV_CALL ORV_Render(uint8_t* bgr, int32_t rowStep, int32_t x, int32_t y, int32_t width, int32_t height);
+/* The view scale: up > down magnifies by up, up < down reduces by down, equal is 1:1. Values
+ * below 1 act as 1 in the render. Reset to (1, 1) by a new image or size. */
+ORV_EXPORT void ORV_CALL ORV_SetScale(int32_t up, int32_t down);
+/* Stored only: the render takes its position as arguments. */
+ORV_EXPORT void ORV_CALL ORV_SetOffset(int32_t x, int32_t y);
+/* The size of the host's view buffer in view pixels; the render never writes beyond it. */
+ORV_EXPORT void ORV_CALL ORV_SetViewSize(int32_t width, int32_t height);
+/* With the low byte set, the tracing image (slot 0) is averaged into the view. */
+ORV_EXPORT void ORV_CALL ORV_SetTracingMode(int32_t on);
+/* With the low byte set (and the mask active), protected areas show darkened with a blue
+ * checker tint. */
+ORV_EXPORT void ORV_CALL ORV_DisplayMask(int32_t on);
+/* With the low byte set, grid lines (bytes 20, 20, 20) are drawn every GridSpacing image
+ * pixels. */
+ORV_EXPORT void ORV_CALL ORV_SetGrid(int32_t on);
+/* The grid's distance in image pixels (20 at load); below 1 no grid is drawn. */
+ORV_EXPORT void ORV_CALL ORV_SetGridSpacing(int32_t spacing);
+
 /* ==== Tool settings ===================================================================== */
 
 /* Setters store what they are given (with the derived values named) and check nothing; bad
@@ -278,9 +307,77 @@ ORV_EXPORT void ORV_CALL ORV_DrawDabGrit(int32_t x, int32_t y);
 
 /* ==== Paint layer ======================================================================= */
 
+/* Makes the paint layer when there is none (image-sized, transparent white; nothing without
+ * an image or when memory runs out, so dabs keep going to the current layer) and sets its
+ * opacity (trunc(percent x 2.56)) and blend mode: a name of 50 or more characters keeps the
+ * name stored before, null keeps it too and selects "Normal". An existing plane keeps its
+ * pixels. Returns the blend kind (0 for a name not in the table). */
+ORV_EXPORT int32_t ORV_CALL ORV_CreatePaintLayer(int32_t opacityPercent, const char* blendName);
+/* Every pixel of the paint layer becomes (0xFFFF, 0xFFFF, 0xFFFF, 0). */
+ORV_EXPORT void ORV_CALL ORV_ClearPaintLayer(void);
+/* Releases the paint layer; later dabs paint into the current layer. */
+ORV_EXPORT void ORV_CALL ORV_DeletePaintLayer(void);
+/* Composites the paint layer over slot layer under its blend mode and opacity (with slot
+ * layer + 1 as the layer mask when that is a visible "Layer Mask" layer below the top layer),
+ * then clears it; it stays for the next stroke. Nothing without a paint layer or when the
+ * slot has no plane of the image's size. */
+ORV_EXPORT void ORV_CALL ORV_MergePaintLayer(int32_t layer);
+/* Softens the paint layer's alpha: pixels whose alpha high byte is 240 or more become opaque,
+ * the others take their blurred alpha. Nothing without a paint layer. Failure text
+ * "BlurPaintLayerAlpha Excpt". */
+ORV_EXPORT void ORV_CALL ORV_BlurPaintLayerAlpha(void);
+
 /* ==== Blend buffer ====================================================================== */
 
+/* Picks up the tool square centred on (x, y) into the blend buffer from an image-sized RGBA64
+ * plane (rows of ImageWidth x 4 values), mixing colorStrength/256 (0..256) of the paint
+ * colour in: colour channels 1 + ((v x (256 - cs) + colour x cs) >> 8), at most 0xFF00. A
+ * transparent pixel gives the paint colour with alpha cs x 256 (with alphaFlag: (256 - cs)
+ * x 256, low byte of the factor). When the square is clipped by the image, the whole
+ * square's alpha is first set to 0 (alphaFlag: 0xFFFF). Nothing while the blend strength is
+ * 0, without an image, with a null plane or a tool larger than the tool buffer. */
+ORV_EXPORT void ORV_CALL ORV_DoCopyBlendBuffer(int32_t x, int32_t y, const uint16_t* plane, int32_t colorStrength, int32_t alphaFlag);
+/* The same from the current layer, from slot layer, from the undo copy of the current layer
+ * as it was before the last change (two names for one call), and from the tracing image;
+ * only ORV_CopyBlendBufferSurface takes an alphaFlag (the others use 0). A source without a
+ * plane of the image's size changes nothing. */
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferSurface(int32_t x, int32_t y, int32_t colorStrength, int32_t alphaFlag);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferLayer(int32_t layer, int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferUnderLayer(int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferHistory(int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferTrace(int32_t x, int32_t y, int32_t colorStrength);
+/* Filters the carried colours of the tool square (alpha stays): 289 grey, 290 inverse, 291
+ * values below amount percent become 0, 292 values above it become 0xFF00; any other kind
+ * changes nothing. */
+ORV_EXPORT void ORV_CALL ORV_FilterBlendBuffer(int32_t kind, int32_t amount);
+
 /* ==== Image brush ======================================================================= */
+
+/* Colour arguments here are 8-bit (low byte used) and stored as v x 257 (255 -> 0xFFFF). A
+ * brush made here is Size x Size pixels of the tool (empty for a Size below 1). */
+
+/* Resamples the image brush to the tool Size into the sized brush (reused while its side
+ * stays). Nothing without an image brush. Failure text "SizeImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_SizeImageBrush(void);
+/* A new opaque image brush of one colour. Failure text "FillImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_FillImageBrush(int32_t red, int32_t green, int32_t blue);
+/* Recolours the image brush, keeping every alpha; without one, makes an opaque one. Failure
+ * text "ColorImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ColorImageBrush(int32_t red, int32_t green, int32_t blue);
+/* The tool square of the blend buffer becomes the image brush (nothing when the tool is
+ * larger than the blend buffer). Failure text "CopyToImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_CopyToImageBrush(void);
+/* Sizes the brush, then loads it into the blend buffer keeping keepPercent of what the buffer
+ * carried: (old x k + new x (255 - k)) >> 8 with k = trunc(keepPercent x 2.55); 0 copies the
+ * brush exactly. Failure text "CopyFromImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_CopyFromImageBrush(int32_t keepPercent);
+/* Reads any picture file the engine reads as the image brush (bytes shifted left by 8). A
+ * file that cannot be read or a picture larger than the tool buffer leaves the brush as it
+ * was. Failure text "LoadImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_LoadImageBrush(const char* path);
+/* Writes the image brush as an 8-bit RGBA PNG (high bytes). Nothing without a brush or when
+ * the file cannot be written. Failure text "SaveImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_SaveImageBrush(const char* path);
 
 /* ==== Undo and redo ===================================================================== */
 
@@ -360,10 +457,11 @@ ORV_EXPORT void ORV_CALL ORV_RGBToRGBAlpha(uint8_t* rgba, int32_t width, int32_t
  * their colour by the mask weight and become opaque. With the mask off, as ORV_Clear. */
 ORV_EXPORT void ORV_CALL ORV_ClearMasked(int32_t red, int32_t green, int32_t blue, int32_t alpha);
 /* Clears through the mask. On layer 1 the colour (with alpha) lands by the mask-weighted
- * load; on other layers selected pixels become transparent in proportion to their weight,
- * and pixels left with alpha below 256 take the colour x 257 with alpha 0 (the alpha argument
- * is not used there). Uses and frees SrcBuffer32 (a failed allocation records
- * "IPLAllocSrcBuffer32 Excpt" and changes nothing). With the mask off, as ORV_Clear. */
+ * load; on other layers selected pixels become transparent in proportion to their weight
+ * (A = ((255 - (m >> 8)) x A) >> 8 on 8 bits), and those left with alpha below 256 take the
+ * colour x 257 with alpha 0 (the alpha argument is not used there); pixels the mask protects
+ * (m <= 0xFF) are left exactly as they were. Uses and frees SrcBuffer32 (a failed allocation
+ * records "IPLAllocSrcBuffer32 Excpt" and changes nothing). With the mask off, as ORV_Clear. */
 ORV_EXPORT void ORV_CALL ORV_ClearMaskedAlpha(int32_t red, int32_t green, int32_t blue, int32_t alpha);
 
 /* ==== Selection shapes and the magic wand =============================================== */
@@ -383,8 +481,10 @@ ORV_EXPORT void ORV_CALL ORV_IPLMaskRectangle(int32_t x1, int32_t y1, int32_t x2
 ORV_EXPORT void ORV_CALL ORV_IPLMaskEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
 /* The magic wand at pixel (x, y) of the current layer: picked pixels get the mask value
  * (255 - v) x 256 (0xFF00 for level 0, 0 for level 100). The clicked colour is the current
- * layer's, white where its alpha high byte is 0. Modes (exact names):
- *   "Contiguous"      the 4-connected region around (x, y) within the tolerance,
+ * layer's, white where its alpha high byte is 0. Colours are compared on R, G, B only.
+ * Modes (exact names):
+ *   "Contiguous"      the 4-connected region around (x, y) within the tolerance of that
+ *                     pixel's own R, G, B,
  *   "Non-Contiguous"  every pixel within the tolerance of the clicked colour,
  *                     both on the colour-distance scale: trunc(tolerance x 0.01 x 195075)
  *                     against the sum of squared R, G, B differences, tolerance held to 0..100;
@@ -420,6 +520,47 @@ ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
 /* ==== Geometry ========================================================================== */
 
+/* Resize, crop, the quarter turns and the mirrors work on every layer from slot 1 up to
+ * TopLayer whose plane is image-sized (slot 0 and slots above TopLayer are never touched; a
+ * slot of another size, as after an earlier geometry call not yet followed by ORV_NewSize, is
+ * left as it is). Each layer is re-made at its new size with its options kept; a layer whose
+ * new plane cannot be allocated keeps its old one and the call records its text and returns.
+ * ImageWidth, ImageHeight and CurrentLayer do not change: the host calls ORV_NewSize with the
+ * new size afterwards. None of them saves undo state. */
+
+/* Resamples every layer to newWidth x newHeight with the named filter, compared exactly:
+ * "Area Average", "Nearest Neighbor", "Bilinear", "Bicubic", "Box", "Triangle", "Hamming",
+ * "Gaussian", "Bell", "B-Spline", "Cubic 1", "Cubic 2", "Lanczos3", "Mitchell", "Sinc",
+ * "Hermite", "Hanning", "Catrom". An unknown or null name, or a size below 1 or above 10000,
+ * changes nothing. A constant layer stays exactly constant. Failure: "IPLResize Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLResize(int32_t newWidth, int32_t newHeight, const char* filterName);
+/* Keeps columns left..right-1 and rows top..bottom-1 of every layer. A rectangle that is
+ * empty, reversed or reaches outside the image changes nothing (it is not clipped).
+ * Failure: "IPLCrop Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLCrop(int32_t left, int32_t top, int32_t right, int32_t bottom);
+/* A quarter turn of every layer, counter-clockwise (Left) or clockwise (Right); the layers
+ * become ImageHeight x ImageWidth. Failures: "IPLRotateLeft Excpt", "IPLRotateRight Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLRotateLeft(void);
+ORV_EXPORT void ORV_CALL ORV_IPLRotateRight(void);
+/* Mirror every layer in place: left and right, or top and bottom. Failures:
+ * "IPLFlipHorizontal Excpt", "IPLVlipVertical Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLFlipHorizontal(void);
+ORV_EXPORT void ORV_CALL ORV_IPLFlipVertical(void);
+/* Loads SrcBuffer32 moved by (dx, dy) into the current layer, mask not consulted, through
+ * DstBuffer32. edgeMode says what the uncovered pixels get: 0 the colour (R, G, B, A; each
+ * argument's low byte), 1 the nearest edge pixel, 2 the picture wrapped around, 3 the
+ * picture mirrored at its edges. Offsets may exceed the picture (0: all colour; 1: all edge;
+ * 2 and 3: taken modulo the repeat). Nothing happens for another edge mode, or unless both
+ * buffers exist at the image size and the current layer is image-sized. Every call starts
+ * from SrcBuffer32 as the host left it. */
+ORV_EXPORT void ORV_CALL ORV_IPLPan(int32_t dx, int32_t dy, int32_t edgeMode, int32_t red, int32_t green, int32_t blue,
+                                    int32_t alpha);
+/* Pushes the content of SrcBuffer32 at pixel (fromX, fromY) to (toX, toY), dragging its
+ * surroundings along with a smooth falloff that ends at twice the drag length (at least 4
+ * pixels) from the target, and loads the result into the current layer through the mask.
+ * Points may lie outside the picture (edges are extended). Same conditions as ORV_IPLPan. */
+ORV_EXPORT void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+
 /* ==== Effects =========================================================================== */
 
 /* ==== Fills ============================================================================= */
@@ -434,9 +575,10 @@ ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
  *   "Replace"           every pixel within t of the seed's colour takes the colour and keeps
  *                       its alpha;
  *   "Replace to Alpha"  every such pixel becomes transparent (layer 1 included).
- * The seed's colour is the layer's, white where its alpha high byte is 0. The work is done on
- * SrcBuffer32, which is freed at the end, and loaded back through the mask, so every pixel
- * returns with 8-bit precision. A seed outside the image, no current layer or another mode
+ * The flood modes compare with the seed pixel's own R, G, B; the replace modes with the
+ * seed's colour as the colour readers give it, white where its alpha high byte is 0. Alpha
+ * takes no part in the comparison. The work is done on SrcBuffer32, which is freed at the
+ * end, and loaded back through the mask, so every pixel returns with 8-bit precision. A seed outside the image, no current layer or another mode
  * name changes nothing (a failed allocation records "IPLAllocSrcBuffer32 Excpt"). */
 ORV_EXPORT void ORV_CALL ORV_IPLFloodFill(int32_t red, int32_t green, int32_t blue, int32_t x, int32_t y, int32_t tolerance, const char* mode);
 /* Every pixel of an image-sized RGBA32 picture whose R, G, B equal the colour gets alpha 0. */
@@ -468,7 +610,8 @@ ORV_EXPORT void ORV_CALL ORV_IPLText(int32_t red, int32_t green, int32_t blue, i
  * count 2..4 (above 4 counts as 4): that many colours at positions 0, s, 2s, 3s of 100 with
  * s = 100 / (count - 1) in integers (four colours: 0, 33, 66, 99). A negative count does
  * nothing. Mode "Linear" (exactly) runs from (x1, y1) to (x2, y2); any other mode is radial
- * around (x1, y1) with radius trunc(sqrt((x2 - x1)^2 + (y2 - y1)^2)). */
+ * around (x1, y1) with radius trunc(sqrt((x2 - x1)^2 + (y2 - y1)^2)). Each pixel is sampled
+ * at its own coordinates; bytes between two stops are interpolated and rounded. */
 ORV_EXPORT void ORV_CALL ORV_IPLGradient(int32_t blue1, int32_t green1, int32_t red1, int32_t blue2, int32_t green2, int32_t red2, int32_t blue3, int32_t green3, int32_t red3, int32_t blue4, int32_t green4, int32_t red4, int32_t count, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* mode);
 
 /* ==== Staging image and file reading ==================================================== */
@@ -518,6 +661,17 @@ ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGB24(const uint8_t* rgb, int32_t wid
  * per metre), ".tga" (32 bits) and ".tif" (dpi as dots per inch). A failure inside records
  * "WriteToFileRGBA32 Excpt". */
 ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGBA32(const uint8_t* rgba, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
+/* Reads any picture file ORV_ReadFromFile reads and writes a 24-bit BMP thumbnail of it
+ * whose longer side is 100 pixels (the other trunc((100.0 / longer) x shorter), at least 1;
+ * small pictures are enlarged), alpha dropped, no resolution stored. Always returns 0; a
+ * source that cannot be read, a null path or an unwritable destination write nothing. A
+ * failure inside (memory) records "MakeThumbnails Excpt" and leaves no file. */
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeThumbnail(const char* source, const char* destination);
+/* The same as a JPEG of quality 75 that fits a boxWidth x boxHeight box: a picture relatively
+ * taller than the box gets the box's height, any other the box's width, the other side in
+ * proportion (at least 1); a picture that already fits keeps its size and is never enlarged.
+ * A box side below 1 writes nothing. A failure inside records "MakeWebPic Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* destination, int32_t boxWidth, int32_t boxHeight);
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
 

@@ -3,6 +3,7 @@
 
 #include "api/engine_instance.h"
 #include "exchange/file_write.h"
+#include "exchange/preview.h"
 
 using orv::api::Guarded;
 
@@ -17,6 +18,16 @@ ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGBA32(const uint8_t* rgba, int32_t w
                                                   const char* extension, int32_t dpi) {
     return Guarded("WriteToFileRGBA32 Excpt", 0,
                    [&] { return orv::WriteToFileRGBA32(rgba, width, height, path, extension, dpi); });
+}
+
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeThumbnail(const char* source, const char* destination) {
+    Guarded("MakeThumbnails Excpt", [&] { orv::MakeThumbnail(source, destination); });
+    return 0;
+}
+
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* destination, int32_t boxWidth, int32_t boxHeight) {
+    Guarded("MakeWebPic Excpt", [&] { orv::MakeWebPic(source, destination, boxWidth, boxHeight); });
+    return 0;
 }
 
 }  // extern "C"

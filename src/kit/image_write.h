@@ -97,7 +97,8 @@ bool WriteTGA(FileDest& dest, const ImageView& image);
 bool WriteTIFF(FileDest& dest, const ImageView& image, const Resolution* resolution);
 
 // An enhanced metafile that holds the picture as one 24-bit device-independent bitmap
-// stretched to its own size, at a reference resolution of 96 dots per inch. From RGB24.
+// stretched to its own size, at a reference resolution of about 96 dots per inch, its frame
+// and reference device consistent to the pixel. From RGB24; sides up to 1000000.
 bool WriteEMF(FileDest& dest, const ImageView& rgb);
 
 }  // namespace orv::kit

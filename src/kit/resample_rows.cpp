@@ -120,9 +120,9 @@ void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const A
     // The intermediate must keep every sum of the pass down inside Acc.
     constexpr long long downHalf = 1LL << (kWeightBits + T::kFraction - 1);
     constexpr auto accMax = static_cast<long long>(std::numeric_limits<typename T::Acc>::max()) - downHalf;
-    const long long bound = std::min<long long>(std::numeric_limits<Inter>::max(), accMax / std::max(1LL, down.maxAbsSum));
-    lim.interLow = -bound;
-    lim.interHigh = bound;
+    const long long bound = accMax / std::max(1LL, down.maxAbsSum);
+    lim.interLow = std::max<long long>(std::numeric_limits<Inter>::min(), -bound);
+    lim.interHigh = std::min<long long>(std::numeric_limits<Inter>::max(), bound);
 
     std::size_t cacheRows = std::min<std::size_t>(static_cast<std::size_t>(down.stride), static_cast<std::size_t>(s.height));
     cacheRows = std::max<std::size_t>(1, std::min(cacheRows, kCacheBudgetBytes / std::max<std::size_t>(1, rowValues * sizeof(Inter))));
@@ -131,13 +131,19 @@ void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const A
     for (std::size_t i = 0; i < cacheRows; ++i) tags[i] = -1;
     Buffer<const Inter*> rows = Buffer<const Inter*>::Allocate(cacheRows);
 
+    // The vector form clamps the intermediate by saturation to the 16-bit range, which is
+    // the narrow form's range (RunPasses chose it because the sums fit).
+    AcrossPlan plan;
+    if constexpr (std::is_same_v<T, Narrow8> && C == 4) plan = MakeAcrossPlan(across, s.width);
+
     auto fetch = [&](int r) -> const Inter* {
         const std::size_t slot = static_cast<std::size_t>(r) % cacheRows;
         Inter* p = cache.data() + slot * rowValues;
         if (tags[slot] != r) {
             const auto* src = reinterpret_cast<const Sample*>(s.row(r));
             if constexpr (std::is_same_v<T, Narrow8> && C == 4) {
-                if (!across.identity && AcrossRGBA8Fast(reinterpret_cast<const std::uint8_t*>(src), p, across, lim.interLow, lim.interHigh)) {
+                if (plan.usable) {
+                    AcrossRGBA8Vector(src, p, plan, across.outputs);
                     tags[slot] = r;
                     return p;
                 }
@@ -156,7 +162,7 @@ void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const A
         if (static_cast<std::size_t>(n) <= cacheRows) {
             for (int k = 0; k < n; ++k) rows[static_cast<std::size_t>(k)] = fetch(first + k);
             if constexpr (std::is_same_v<T, Narrow8>) {
-                if (DownNarrowFast(rows.data(), w, n, out, rowValues)) continue;
+                if (DownNarrowVector(rows.data(), w, n, out, rowValues)) continue;
             }
             Down<T>(rows.data(), w, n, out, rowValues);
             continue;
@@ -193,11 +199,11 @@ void RunPasses(const ImageView& source, const ImageView& destination, const Axis
         Run<Wide16, 4>(source, destination, across, down);
         return;
     }
-    // The narrow form needs 255 * sum|w| across and 32767 * sum|w| down (plus the rounding
+    // The narrow form needs 255 * sum|w| across and 32768 * sum|w| down (plus the rounding
     // half) to fit 32 bits; the kernels of the table stay far inside, except the widest
     // reductions with many taps.
     constexpr long long downHalf = 1LL << (kWeightBits + Narrow8::kFraction - 1);
-    const bool narrowFits = across.maxAbsSum <= (INT32_MAX - 128) / 255 && down.maxAbsSum <= (INT32_MAX - downHalf) / 32767;
+    const bool narrowFits = across.maxAbsSum <= (INT32_MAX - 128) / 255 && down.maxAbsSum <= (INT32_MAX - downHalf) / 32768;
     if (narrowFits)
         Run8<Narrow8>(source, destination, across, down);
     else

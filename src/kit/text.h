@@ -10,6 +10,8 @@
 // [left, right) x [top, bottom) and the picture. Each pixel is blended toward the colour word
 // by the glyph's coverage (kit/colour_word.h), alpha included on a 4-byte picture.
 //
+// The font configuration is loaded at the first call and kept for the life of the process.
+//
 // False, drawing nothing, for an empty picture or one that is not 3 or 4 bytes a pixel, a
 // null text, a size out of range, a pattern fontconfig cannot parse, or no usable font.
 #pragma once

@@ -212,16 +212,27 @@ void ClearMaskedAlpha(EngineState& s, int red, int green, int blue, int alpha) {
         return;
     }
     // Other layers: what the mask selects becomes transparent in the proportion it is
-    // selected, by the weight of the inverted mask on the alpha; the mask itself is not
-    // touched, so it ends as it began. A protected pixel keeps its alpha: the weight's
-    // (255 x A) >> 8 would take 1 from an opaque pixel at every call.
+    // selected, by the weight of the inverted mask on the alpha, and returns to the layer
+    // through 8 bits; the mask itself is not touched. Protected pixels (those the 8-bit
+    // weight leaves whole) are not written at all: the weight's (255 x A) >> 8 would take 1
+    // from an opaque pixel at every call, and neither the trip through 8 bits nor the
+    // recolouring of transparent pixels should reach pixels the mask protects.
     const std::uint16_t* m = s.mask.MaskPlane.data();
+    std::uint16_t* layer = s.layers.CurrentSlot->Pixels.data();
     const std::size_t n = s.ImagePixels();
-    for (std::size_t i = 0; i < n; ++i)
-        if (m[i] > 0xFF) copy[i * 4 + 3] = MaskedAlpha(static_cast<std::uint16_t>(0xFFFF - m[i]), copy[i * 4 + 3]);
-    LoadRGBA32Layer(s, copy, stride, s.layers.CurrentLayer, std::min(s.layers.CurrentSlot->Width, s.ImageWidth),
-                    std::min(s.layers.CurrentSlot->Height, s.ImageHeight), 0);
-    SetColorAlpha(s, red, green, blue);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m[i] <= 0xFF) continue;
+        copy[i * 4 + 3] = MaskedAlpha(static_cast<std::uint16_t>(0xFFFF - m[i]), copy[i * 4 + 3]);
+        std::uint16_t* p = layer + i * 4;
+        for (std::size_t c = 0; c < 4; ++c) p[c] = static_cast<std::uint16_t>(copy[i * 4 + c] << 8);
+        // What ended transparent takes the clear colour, as ORV_SetColorAlpha gives it.
+        if (p[3] < 256) {
+            p[0] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(red) * 257u);
+            p[1] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(green) * 257u);
+            p[2] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(blue) * 257u);
+            p[3] = 0;
+        }
+    }
 }
 
 }  // namespace orv

@@ -190,6 +190,19 @@ TEST_F(FileWrite, AWriterThatFailsLeavesNoFileBehind) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(FileWrite, AFullDiskIsReportedAsFailureInEveryFormat) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // Large enough that the encoders write, and fail, before the final flush.
+    constexpr int kSide = 300;
+    std::vector<std::uint8_t> pixels(kSide * kSide * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+    for (const ExtensionFormat& f : kRGB24Formats)
+        EXPECT_EQ(ORV_WriteToFileRGB24(pixels.data(), kSide, kSide, "/dev/full", f.extension.data(), 72), 0) << f.extension;
+    for (const ExtensionFormat& f : kRGBA32Formats)
+        EXPECT_EQ(ORV_WriteToFileRGBA32(pixels.data(), kSide, kSide, "/dev/full", f.extension.data(), 72), 0) << f.extension;
+    EXPECT_TRUE(fs::exists("/dev/full"));  // a device is never removed
+}
+
 TEST_F(FileWrite, GifWithoutMemoryForItsIndexPictureWritesNothing) {
     kit::FailAllocationAfter(1);
     const std::string path = Path("m.gif");

@@ -117,7 +117,7 @@ using Writer = std::function<bool(FileDest&, const ImageView&)>;
 struct NamedWriter {
     const char* name;
     std::vector<int> pixelSizes;
-    int maxSide;
+    std::vector<std::pair<int, int>> tooLarge;  // sizes beyond what the format stores
     Writer write;
 };
 
@@ -131,15 +131,15 @@ const Palette kTwoColours = [] {
 
 const std::vector<NamedWriter>& AllWriters() {
     static const std::vector<NamedWriter> writers = {
-        {"bmp", {3}, 0x7FFFFFFF, [](FileDest& d, const ImageView& v) { return WriteBMP(d, v, nullptr); }},
-        {"png", {3, 4}, 0x7FFFFFFF, [](FileDest& d, const ImageView& v) { return WritePNG(d, v, nullptr); }},
-        {"jpg", {3, 4}, 65500, [](FileDest& d, const ImageView& v) { return WriteJPEG(d, v, 75, nullptr); }},
-        {"gif", {1}, 0xFFFF, [](FileDest& d, const ImageView& v) { return WriteGIF(d, v, kTwoColours, -1); }},
-        {"pcx", {3}, 0xFFFF, [](FileDest& d, const ImageView& v) { return WritePCX(d, v); }},
-        {"psd", {3, 4}, 30000, [](FileDest& d, const ImageView& v) { return WritePSD(d, v); }},
-        {"tga", {3, 4}, 0xFFFF, [](FileDest& d, const ImageView& v) { return WriteTGA(d, v); }},
-        {"tif", {3, 4}, 0x7FFFFFFF, [](FileDest& d, const ImageView& v) { return WriteTIFF(d, v, &kResolution); }},
-        {"emf", {3}, 0x7FFFFFFF, [](FileDest& d, const ImageView& v) { return WriteEMF(d, v); }},
+        {"bmp", {3}, {{40000, 40000}}, [](FileDest& d, const ImageView& v) { return WriteBMP(d, v, nullptr); }},
+        {"png", {3, 4}, {}, [](FileDest& d, const ImageView& v) { return WritePNG(d, v, nullptr); }},
+        {"jpg", {3, 4}, {{65501, 1}, {1, 65501}}, [](FileDest& d, const ImageView& v) { return WriteJPEG(d, v, 75, nullptr); }},
+        {"gif", {1}, {{65536, 1}, {1, 65536}}, [](FileDest& d, const ImageView& v) { return WriteGIF(d, v, kTwoColours, -1); }},
+        {"pcx", {3}, {{65536, 1}, {1, 65536}}, [](FileDest& d, const ImageView& v) { return WritePCX(d, v); }},
+        {"psd", {3, 4}, {{30001, 1}, {1, 30001}}, [](FileDest& d, const ImageView& v) { return WritePSD(d, v); }},
+        {"tga", {3, 4}, {{65536, 1}, {1, 65536}}, [](FileDest& d, const ImageView& v) { return WriteTGA(d, v); }},
+        {"tif", {3, 4}, {}, [](FileDest& d, const ImageView& v) { return WriteTIFF(d, v, &kResolution); }},
+        {"emf", {3}, {{30000, 30000}, {1000001, 1}}, [](FileDest& d, const ImageView& v) { return WriteEMF(d, v); }},
     };
     return writers;
 }
@@ -163,8 +163,9 @@ TEST_F(KitWriters, EveryWriterRefusesUnfitPicturesAndLeavesNoFile) {
             {pixels.data(), 0, 4, good, 4 * good},   // empty
             {pixels.data(), 4, -1, good, 4 * good},  // negative height
             {pixels.data(), 4, 4, good, 4 * good - 1},  // rows overlap
-            {pixels.data(), w.maxSide + 1, 1, good, 0},  // beyond the format (never read)
         };
+        // Refused before a pixel is read, so the small buffer serves.
+        for (auto [width, height] : w.tooLarge) unfit.push_back({pixels.data(), width, height, good, std::ptrdiff_t{width} * good});
         for (int size : {1, 2, 3, 4, 8})
             if (std::find(w.pixelSizes.begin(), w.pixelSizes.end(), size) == w.pixelSizes.end())
                 unfit.push_back({pixels.data(), 4, 4, size, 4 * size});

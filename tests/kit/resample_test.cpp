@@ -10,6 +10,7 @@
 #include "kit/grey.h"
 #include "kit/resample.h"
 #include "kit/resample_kernels.h"
+#include "kit/resample_simd.h"
 
 namespace orv::kit {
 namespace {
@@ -148,6 +149,28 @@ TEST(Resample, OvershootIsClampedAtBothEnds) {
             ASSERT_TRUE(Resample(s.view(), d.view(), f));
             for (int x = 0; x < 16; ++x) ASSERT_LE(d.at(x, 0)[bytes - 1], 16) << Name(f) << " " << x;
             for (int x = 48; x < 64; ++x) ASSERT_GE(d.at(x, 0)[bytes - 1], 239) << Name(f) << " " << x;
+        }
+    }
+}
+
+// The vector loops give exactly what the plain loops give: tails, runs moved inside the row
+// and pictures too narrow for them included.
+TEST(Resample, VectorLoopsMatchThePlainLoopsBitForBit) {
+    struct Size { int sw, sh, dw, dh; };
+    const Size sizes[] = {{67, 23, 17, 9}, {19, 11, 53, 31}, {3, 40, 37, 2}, {130, 5, 129, 5}, {5, 3, 4, 2}};
+    std::mt19937 rng(11);
+    for (ResampleFilter f : AllFilters()) {
+        for (const Size& z : sizes) {
+            for (int bytes : {1, 4}) {
+                Picture s(z.sw, z.sh, bytes);
+                for (auto& b : s.data) b = static_cast<std::uint8_t>(rng() % 4 == 0 ? (rng() & 1) * 255 : rng());
+                Picture vector(z.dw, z.dh, bytes), plain(z.dw, z.dh, bytes);
+                ASSERT_TRUE(Resample(s.view(), vector.view(), f));
+                resample_detail::UseVectorLoops(false);
+                ASSERT_TRUE(Resample(s.view(), plain.view(), f));
+                resample_detail::UseVectorLoops(true);
+                ASSERT_EQ(vector.data, plain.data) << Name(f) << " " << bytes << " " << z.sw << "x" << z.sh << "->" << z.dw << "x" << z.dh;
+            }
         }
     }
 }

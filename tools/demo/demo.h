@@ -5,6 +5,8 @@
 #include <orvcore.h>
 
 int demo_layers_and_undo(void);
+int demo_selection_and_fill(void);
+int demo_files_write(void);
 int demo_files_read(void);
 
 #endif

@@ -1,7 +1,10 @@
 // Enhanced-metafile writer: a header record, one StretchDIBits record carrying the picture
 // as a bottom-up 24-bit device-independent bitmap drawn at its own size, and the end record.
-// Device units are pixels of a reference device of 96 dots per inch; the frame is in
-// hundredths of a millimetre, both rectangles inclusive.
+// Device units are pixels of a reference device of about 96 dots per inch. The frame, in
+// hundredths of a millimetre, spans the whole picture, and the reference device's size in
+// pixels and millimetres is chosen with exactly the frame's ratio of pixels to millimetres, so
+// that a player converting the frame to device pixels gets the picture's own size, not one
+// off by the rounding of whole millimetres.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +18,10 @@ constexpr std::uint32_t kHeaderRecord = 1, kStretchDIBitsRecord = 81, kEndRecord
 constexpr std::uint32_t kHeaderSize = 88, kStretchFixedSize = 80, kInfoHeaderSize = 40, kEndSize = 20;
 constexpr std::uint32_t kSourceCopy = 0x00CC0020;
 constexpr int kDotsPerInch = 96;
+// The reference device is this many times the picture's size, in pixels and in (hundredths
+// of) millimetres alike; the limit keeps its pixel size within 32 bits.
+constexpr int kDeviceScale = 100;
+constexpr int kMaxSide = 1000000;
 
 // Hundredths of a millimetre covered by `pixels` device pixels.
 constexpr std::int64_t FrameUnits(std::int64_t pixels) { return (pixels * 2540 + kDotsPerInch / 2) / kDotsPerInch; }
@@ -22,7 +29,7 @@ constexpr std::int64_t FrameUnits(std::int64_t pixels) { return (pixels * 2540 +
 }  // namespace
 
 bool WriteEMF(FileDest& dest, const ImageView& rgb) {
-    if (!dest.isOpen() || !codecs::WritablePicture(rgb, {3}, 0x7FFFFFFF)) return false;
+    if (!dest.isOpen() || !codecs::WritablePicture(rgb, {3}, kMaxSide)) return false;
     const std::uint64_t rowSize = (static_cast<std::uint64_t>(rgb.width) * 3 + 3) & ~std::uint64_t{3};
     const std::uint64_t bitsSize = rowSize * static_cast<std::uint64_t>(rgb.height);
     const std::uint64_t stretchSize = kStretchFixedSize + kInfoHeaderSize + bitsSize;
@@ -37,10 +44,12 @@ bool WriteEMF(FileDest& dest, const ImageView& rgb) {
     head.LE32(0);
     head.LE32(width - 1);
     head.LE32(height - 1);
+    const auto frameWidth = static_cast<std::uint32_t>(FrameUnits(rgb.width));
+    const auto frameHeight = static_cast<std::uint32_t>(FrameUnits(rgb.height));
     head.LE32(0);  // frame
     head.LE32(0);
-    head.LE32(static_cast<std::uint32_t>(FrameUnits(rgb.width) - 1));
-    head.LE32(static_cast<std::uint32_t>(FrameUnits(rgb.height) - 1));
+    head.LE32(frameWidth);
+    head.LE32(frameHeight);
     head.Text(" EMF");
     head.LE32(0x10000);  // version
     head.LE32(static_cast<std::uint32_t>(fileSize));
@@ -50,10 +59,10 @@ bool WriteEMF(FileDest& dest, const ImageView& rgb) {
     head.LE32(0);  // description length and offset
     head.LE32(0);
     head.LE32(0);  // palette entries
-    head.LE32(width);  // reference device in pixels
-    head.LE32(height);
-    head.LE32(static_cast<std::uint32_t>((FrameUnits(rgb.width) + 50) / 100));  // and in millimetres
-    head.LE32(static_cast<std::uint32_t>((FrameUnits(rgb.height) + 50) / 100));
+    head.LE32(width * kDeviceScale);  // reference device in pixels
+    head.LE32(height * kDeviceScale);
+    head.LE32(frameWidth);  // and in millimetres: kDeviceScale times the frame, as for the pixels
+    head.LE32(frameHeight);
 
     head.LE32(kStretchDIBitsRecord);
     head.LE32(static_cast<std::uint32_t>(stretchSize));

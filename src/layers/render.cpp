@@ -1,0 +1,283 @@
+#include "layers/render.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "layers/blend_arith.h"
+#include "layers/blend_kinds.h"
+#include "layers/composite.h"
+#include "layers/layer_table.h"
+#include "layers/span_dispatch.h"
+
+namespace orv {
+
+namespace {
+
+using blend::Pixel;
+using blend::Rgb;
+using blend::u32;
+
+// Image pixels composited at once. The view colours of a chunk stay in the first-level cache
+// while every layer is laid over them in turn.
+constexpr int kChunk = 256;
+// View pixels one expanded chunk may hold under magnification.
+constexpr int kMaxExpandedPixels = 2048;
+
+struct ViewSpanArgs {
+    u32* vr;
+    u32* vg;
+    u32* vb;
+    const std::uint16_t* source;  // `pixels` contiguous RGBA64 pixels
+    const std::uint16_t* mask;    // the same pixels of the layer mask, or null
+    int pixels;
+    u32 opacity;
+    bool showOpaque;  // a "Texturize3" layer that is the current layer
+};
+
+template <int Kind, bool Masked, bool ShowOpaque>
+[[gnu::always_inline]] inline void ViewLoop(const ViewSpanArgs& args) {
+    const std::uint16_t* s = args.source;
+    const std::uint16_t* m = args.mask;
+    u32* vr = args.vr;
+    u32* vg = args.vg;
+    u32* vb = args.vb;
+    const u32 opacity = args.opacity;
+    const int n = args.pixels;
+    for (int i = 0; i < n; ++i) {
+        const int e = i * 4;
+        Pixel src{s[e], s[e + 1], s[e + 2], s[e + 3]};
+        if constexpr (Masked) src.a = blend::MaskedAlpha(src.a, m[e], m[e + 1], m[e + 2]);
+        const Rgb out = blend::ViewPixel(Kind, src, {vr[i], vg[i], vb[i]}, opacity, ShowOpaque);
+        vr[i] = out.r;
+        vg[i] = out.g;
+        vb[i] = out.b;
+    }
+}
+
+template <int Kind>
+[[gnu::always_inline]] inline void ViewSpanOfKind(const ViewSpanArgs& args) {
+    if constexpr (Kind == kBlendKindTexturize3) {
+        if (args.showOpaque) {
+            if (args.mask != nullptr)
+                ViewLoop<Kind, true, true>(args);
+            else
+                ViewLoop<Kind, false, true>(args);
+            return;
+        }
+    }
+    if (args.mask != nullptr)
+        ViewLoop<Kind, true, false>(args);
+    else
+        ViewLoop<Kind, false, false>(args);
+}
+
+#define ORV_VIEW_SPAN(K) \
+    ORV_VECTOR_CLONES void ViewSpan##K(const ViewSpanArgs& args) { ViewSpanOfKind<K>(args); }
+ORV_FOR_EACH_BLEND_KIND(ORV_VIEW_SPAN)
+#undef ORV_VIEW_SPAN
+
+using ViewSpanFunction = void (*)(const ViewSpanArgs&);
+#define ORV_VIEW_SPAN_ENTRY(K) &ViewSpan##K,
+const ViewSpanFunction kViewSpans[kBlendKindCount] = {ORV_FOR_EACH_BLEND_KIND(ORV_VIEW_SPAN_ENTRY)};
+#undef ORV_VIEW_SPAN_ENTRY
+
+// One plane laid over the view, in composition order.
+struct ViewLayer {
+    const std::uint16_t* plane;
+    const std::uint16_t* mask;
+    ViewSpanFunction span;
+    u32 opacity;
+    bool showOpaque;
+};
+
+// Everything one render reads, gathered once before the pixel loops.
+struct Composition {
+    const std::uint16_t* background = nullptr;  // null: the checker shows
+    ViewLayer layers[kLayerSlots + 1] = {};
+    int layerCount = 0;
+    const std::uint16_t* trace = nullptr;
+    const std::uint16_t* maskPlane = nullptr;  // set while the mask is displayed
+    int gridSpacing = 0;                       // 0: no grid
+    int rowLength = 0;
+    int imageWidth = 0;
+};
+
+const std::uint16_t* CoveringPlane(const EngineState& s, const LayerSlot& slot) {
+    return ImageAreaOf(s, slot).data;
+}
+
+// The layer mask of slot l in the view: slot l + 1 when it is a visible "Layer Mask" layer.
+const std::uint16_t* ViewMaskFor(const EngineState& s, int l, int top) {
+    if (l >= top || l + 1 >= kLayerSlots) return nullptr;
+    const LayerSlot& m = s.layers.Layers[static_cast<std::size_t>(l + 1)];
+    if (m.BlendKind != kBlendKindLayerMask || m.Visible == 0) return nullptr;
+    return CoveringPlane(s, m);
+}
+
+ViewLayer MakeViewLayer(const std::uint16_t* plane, const std::uint16_t* mask, int kind, int opacity, bool current) {
+    const int k = kind >= 0 && kind < kBlendKindCount ? kind : 0;
+    return {plane, mask, kViewSpans[k], static_cast<u32>(std::clamp(opacity, 0, 256)),
+            current && kind == kBlendKindTexturize3};
+}
+
+Composition Gather(const EngineState& s) {
+    Composition c;
+    c.rowLength = s.RowLength;
+    c.imageWidth = s.ImageWidth;
+    const LayerState& L = s.layers;
+    const int top = std::clamp(L.TopLayer, 0, kLayerSlots - 1);
+    const std::uint16_t* paint = CoveringPlane(s, s.PaintLayer);
+    for (int l = 1; l <= top; ++l) {
+        const LayerSlot& slot = L.Layers[static_cast<std::size_t>(l)];
+        const std::uint16_t* plane = CoveringPlane(s, slot);
+        if (plane == nullptr) continue;
+        const std::uint16_t* mask = ViewMaskFor(s, l, top);
+        if (l == 1) {
+            // The background is never skipped for being hidden: hidden, it shows the checker.
+            if (slot.Visible != 0) c.background = plane;
+        } else {
+            if (slot.Visible == 0) continue;
+            c.layers[c.layerCount++] = MakeViewLayer(plane, mask, slot.BlendKind, slot.Opacity, l == L.CurrentLayer);
+        }
+        // The paint layer shows directly above the current layer, through that layer's mask.
+        if (paint != nullptr && l == L.CurrentLayer) {
+            c.layers[c.layerCount++] = MakeViewLayer(paint, mask, s.PaintLayer.BlendKind, s.PaintLayer.Opacity, true);
+            paint = nullptr;
+        }
+    }
+    if (s.view.TracingMode != 0) c.trace = CoveringPlane(s, L.Layers[0]);
+    if (s.view.MaskDisplay != 0 && s.mask.MaskActive != 0 && s.mask.MaskPlane.size() >= s.ImagePixels())
+        c.maskPlane = s.mask.MaskPlane.data();
+    if (s.view.GridOn != 0 && s.view.GridSpacing >= 1) c.gridSpacing = s.view.GridSpacing;
+    return c;
+}
+
+// Copies `count` pixels `step` apart into contiguous memory; with step 1 no copy is needed.
+const std::uint16_t* Samples(const std::uint16_t* first, int step, int count, std::uint16_t* scratch) {
+    if (step == 1) return first;
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(step) * 4;
+    for (int i = 0; i < count; ++i) std::memcpy(scratch + i * 4, first + i * stride, 8);
+    return scratch;
+}
+
+// Composites `count` image pixels of row py, starting at px0 and `step` apart, into B, G, R
+// bytes.
+void ComposeChunk(const Composition& c, int py, int px0, int step, int count, std::uint8_t* bgr) {
+    alignas(64) u32 vr[kChunk], vg[kChunk], vb[kChunk];
+    alignas(64) std::uint16_t sourceScratch[kChunk * 4], maskScratch[kChunk * 4];
+    const std::ptrdiff_t e0 = static_cast<std::ptrdiff_t>(py) * c.rowLength + static_cast<std::ptrdiff_t>(px0) * 4;
+
+    if (c.background != nullptr) {
+        const std::uint16_t* b = Samples(c.background + e0, step, count, sourceScratch);
+        for (int i = 0; i < count; ++i) {
+            vr[i] = b[i * 4];
+            vg[i] = b[i * 4 + 1];
+            vb[i] = b[i * 4 + 2];
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const u32 g = CheckerBit(px0 + i * step, py) ? kCheckerDark : kCheckerLight;
+            vr[i] = vg[i] = vb[i] = g;
+        }
+    }
+
+    for (int l = 0; l < c.layerCount; ++l) {
+        const ViewLayer& layer = c.layers[l];
+        ViewSpanArgs args{vr, vg, vb, Samples(layer.plane + e0, step, count, sourceScratch),
+                          layer.mask != nullptr ? Samples(layer.mask + e0, step, count, maskScratch) : nullptr,
+                          count, layer.opacity, layer.showOpaque};
+        layer.span(args);
+    }
+
+    if (c.trace != nullptr) {
+        const std::uint16_t* t = Samples(c.trace + e0, step, count, sourceScratch);
+        for (int i = 0; i < count; ++i) {
+            vr[i] = (vr[i] + t[i * 4]) >> 1;
+            vg[i] = (vg[i] + t[i * 4 + 1]) >> 1;
+            vb[i] = (vb[i] + t[i * 4 + 2]) >> 1;
+        }
+    }
+
+    if (c.maskPlane != nullptr) {
+        const std::uint16_t* mrow = c.maskPlane + static_cast<std::ptrdiff_t>(py) * c.imageWidth + px0;
+        for (int i = 0; i < count; ++i) {
+            const u32 m = blend::Max(mrow[static_cast<std::ptrdiff_t>(i) * step], kMaskFloor);
+            const u32 tint = CheckerBit(px0 + i * step, py) ? kMaskTint : 0;
+            vr[i] = (m * vr[i]) >> 16;
+            vg[i] = (m * vg[i]) >> 16;
+            vb[i] = (((tint * (blend::kFull - m)) >> 8) + ((m * vb[i]) >> 8)) >> 8;
+        }
+    }
+
+    for (int i = 0; i < count; ++i) {
+        bgr[i * 3] = static_cast<std::uint8_t>(vb[i] >> 8);
+        bgr[i * 3 + 1] = static_cast<std::uint8_t>(vg[i] >> 8);
+        bgr[i * 3 + 2] = static_cast<std::uint8_t>(vr[i] >> 8);
+    }
+    if (c.gridSpacing != 0) {
+        const int g = c.gridSpacing;
+        const bool lineRow = py % g == 0;
+        for (int i = 0; i < count; ++i) {
+            if (lineRow || (px0 + i * step) % g == 0) bgr[i * 3] = bgr[i * 3 + 1] = bgr[i * 3 + 2] = kGridByte;
+        }
+    }
+}
+
+}  // namespace
+
+void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x, int y, int width, int height) {
+    if (buffer == nullptr || !s.ImageExists || CurrentImageSlot(s) == nullptr) return;
+    // Clamp the area to the image. The start moves to 0 without shortening the size.
+    const std::int64_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const std::int64_t w = std::min<std::int64_t>(width, s.ImageWidth - x0);
+    const std::int64_t h = std::min<std::int64_t>(height, s.ImageHeight - y0);
+    if (w <= 0 || h <= 0) return;
+
+    const int up = std::max(s.view.ViewScale.up, 1);
+    const int down = std::max(s.view.ViewScale.down, 1);
+    const bool magnify = up > down, reduce = up < down;
+    const auto viewCount = [&](std::int64_t extent, int limit) {
+        const std::int64_t v = magnify ? extent * up : reduce ? extent / down : extent;
+        return std::min<std::int64_t>(v, std::max(limit, 0));
+    };
+    const std::int64_t n = viewCount(w, s.view.ViewSize.width);
+    const std::int64_t m = viewCount(h, s.view.ViewSize.height);
+    if (n <= 0 || m <= 0) return;
+
+    const Composition c = Gather(s);
+    const int step = reduce ? down : 1;
+    // Image columns the view shows, and how many of them one chunk takes.
+    const std::int64_t imageColumns = magnify ? (n + up - 1) / up : n;
+    const int chunk = magnify ? static_cast<int>(std::clamp<std::int64_t>(kMaxExpandedPixels / up, 1, kChunk)) : kChunk;
+    alignas(64) std::uint8_t bgr[kChunk * 3];
+    alignas(64) std::uint8_t expanded[kMaxExpandedPixels * 3];
+
+    for (std::int64_t r = 0; r < m;) {
+        const std::int64_t py = y0 + (magnify ? r / up : reduce ? r * down : r);
+        // Under magnification one image row fills `up` view rows; it is composited once.
+        const std::int64_t rows = magnify ? std::min<std::int64_t>(up - r % up, m - r) : 1;
+        for (std::int64_t j0 = 0; j0 < imageColumns; j0 += chunk) {
+            const int count = static_cast<int>(std::min<std::int64_t>(chunk, imageColumns - j0));
+            const std::int64_t px0 = x0 + j0 * step;
+            ComposeChunk(c, static_cast<int>(py), static_cast<int>(px0), step, count, bgr);
+            if (!magnify) {
+                for (std::int64_t q = 0; q < rows; ++q)
+                    std::memcpy(buffer + (r + q) * rowStep + j0 * 3, bgr, static_cast<std::size_t>(count) * 3);
+                continue;
+            }
+            // Each image pixel becomes `up` view pixels; expand a block, then copy it to each row.
+            const std::int64_t first = j0 * up;
+            const std::int64_t columns = std::min<std::int64_t>(static_cast<std::int64_t>(count) * up, n - first);
+            for (std::int64_t b = 0; b < columns; b += kMaxExpandedPixels) {
+                const std::int64_t block = std::min<std::int64_t>(kMaxExpandedPixels, columns - b);
+                for (std::int64_t k = 0; k < block; ++k) std::memcpy(expanded + k * 3, bgr + ((b + k) / up) * 3, 3);
+                for (std::int64_t q = 0; q < rows; ++q)
+                    std::memcpy(buffer + (r + q) * rowStep + (first + b) * 3, expanded, static_cast<std::size_t>(block) * 3);
+            }
+        }
+        r += rows;
+    }
+}
+
+}  // namespace orv

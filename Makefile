@@ -2,8 +2,9 @@
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 SAN   ?= build-sanitize
+FUZZ  ?= build-fuzz
 
-.PHONY: deps configure build demo test test-normal test-sanitize bench clean
+.PHONY: deps configure build demo test test-normal test-sanitize test-fuzz bench clean
 
 deps:
 	@./scripts/install-deps
@@ -25,8 +26,16 @@ test-sanitize: deps
 	@cmake --build $(SAN) -j $(JOBS)
 	@cd $(SAN) && ctest --output-on-failure -j $(JOBS)
 
-# Both builds must pass: the plain one, then the one with AddressSanitizer and UBSan.
-test: test-normal test-sanitize
+# The file readers' fuzz targets (clang, libFuzzer with the sanitizers), each for a bounded time.
+test-fuzz: deps
+	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
+	  -DORV_BUILD_TOOLS=OFF >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target orv_fuzzers
+	@cd $(FUZZ) && ctest --output-on-failure -L fuzz -j $(JOBS)
+
+# Every build must pass: the plain one, the one with AddressSanitizer and UBSan, the fuzzers.
+test: test-normal test-sanitize test-fuzz
 
 bench:
 	@./scripts/install-bench-deps
@@ -35,4 +44,4 @@ bench:
 	@python3 bench/compare_imagemagick.py $(BUILD)/bench
 
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) $(FUZZ)

@@ -3,6 +3,7 @@
 with the pixels those tools decode.
 
 Usage: read_interop.py LIBORVCORE WORKDIR
+       read_interop.py --seeds DIR    (only writes the fixtures, by kind, as fuzzing seeds)
 
 The fixtures are made here, at test time, by Pillow and by ImageMagick's convert; each is read
 with ORV_ReadFromFileRGBA32 (public interface only) and compared with Pillow's own RGBA decode:
@@ -63,16 +64,22 @@ def compare(ours, theirs, tolerance):
     return None
 
 
-def main():
-    lib = ctypes.CDLL(sys.argv[1])
-    lib.ORV_ReadFromFileRGBA32.restype = ctypes.c_int32
-    lib.ORV_ReadFromFileRGBA32.argtypes = [ctypes.c_char_p, ctypes.c_int32, ctypes.c_int32, ctypes.c_char_p]
-    lib.ORV_ReadFromFile.restype = ctypes.c_uint8
-    lib.ORV_GetNewRGBAWidth.restype = ctypes.c_int32
-    lib.ORV_GetNewRGBAHeight.restype = ctypes.c_int32
-    work = sys.argv[2]
-    os.makedirs(work, exist_ok=True)
+# The fuzz target that each fixture seeds, by the name's prefix.
+SEED_TARGETS = {"png": "png", "jpeg": "jpeg", "bmp": "bmp", "tiff": "tiff", "gif": "gif", "pcx": "pcx",
+                "psd": "psd", "tga": "tga"}
 
+
+def make_fixture(base_png, path, how):
+    if isinstance(how, list):
+        subprocess.run([CONVERT, base_png, *how[:-1], how[-1] + path], check=True)
+    else:
+        picture, options = how
+        picture.save(path, **options)
+
+
+def fixture_list(work):
+    """Every fixture: (file name, tolerance, how), how being a Pillow picture with save options
+    or the arguments of a convert call; and the path of the source picture."""
     base = source()
     base_png = os.path.join(work, "base.png")
     base.save(base_png)
@@ -144,14 +151,34 @@ def main():
         ("tga_top.tga", 0, (rgb, {"orientation": 1})), ("tga_im_rle.tga", 0, ["-compress", "RLE", "TGA:"]),
     ]
 
+    return base_png, fixtures
+
+
+def make_seeds(root):
+    work = os.path.join(root, "tool_fixtures")
+    os.makedirs(work, exist_ok=True)
+    base_png, fixtures = fixture_list(work)
+    for name, _, how in fixtures:
+        target = os.path.join(root, SEED_TARGETS[name.split("_")[0]])
+        os.makedirs(target, exist_ok=True)
+        make_fixture(base_png, os.path.join(target, name), how)
+    print(f"{len(fixtures)} tool-made seeds written under {root}")
+    return 0
+
+
+def compare_all(lib_path, work):
+    lib = ctypes.CDLL(lib_path)
+    lib.ORV_ReadFromFileRGBA32.restype = ctypes.c_int32
+    lib.ORV_ReadFromFileRGBA32.argtypes = [ctypes.c_char_p, ctypes.c_int32, ctypes.c_int32, ctypes.c_char_p]
+    lib.ORV_ReadFromFile.restype = ctypes.c_uint8
+    lib.ORV_GetNewRGBAWidth.restype = ctypes.c_int32
+    lib.ORV_GetNewRGBAHeight.restype = ctypes.c_int32
+    os.makedirs(work, exist_ok=True)
+    base_png, fixtures = fixture_list(work)
     failures = 0
     for name, tolerance, how in fixtures:
         path = os.path.join(work, name)
-        if isinstance(how, list):
-            subprocess.run([CONVERT, base_png, *how[:-1], how[-1] + path], check=True)
-        else:
-            picture, options = how
-            picture.save(path, **options)
+        make_fixture(base_png, path, how)
         (w, h), theirs = expected_rgba(path, work)
         buf = ctypes.create_string_buffer(w * h * 4)
         if lib.ORV_ReadFromFileRGBA32(buf, w, h, path.encode()) != 1:
@@ -171,4 +198,6 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    if sys.argv[1] == "--seeds":
+        sys.exit(make_seeds(sys.argv[2]))
+    sys.exit(compare_all(sys.argv[1], sys.argv[2]))

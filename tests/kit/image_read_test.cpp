@@ -90,6 +90,8 @@ TEST(BmpReader, ReadsEveryDepthLayoutAndDirection) {
          picture},
         {"16 bit 5-5-5", test::MakeBMP(1, 1, 16, {0x1F, 0x7C, 0, 0}), {255, 0, 255, 255}},
         {"16 bit 5-6-5 bit fields", test::MakeBMP(1, 1, 16, {0x1F, 0x04, 0, 0}, {}, 3, 40, masks565), {0, 130, 255, 255}},  // 6-bit 32 widens to 130
+        {"16 bit fields leaving green out", test::MakeBMP(1, 1, 16, {0xFF, 0xFF, 0, 0}, {}, 3, 40, {0, 0xF8, 0, 0, 0, 0, 0, 0, 0x1F, 0, 0, 0}),
+         {255, 0, 255, 255}},
         {"32 bit default ignores the fourth byte", test::MakeBMP(1, 1, 32, {1, 2, 3, 4}), {3, 2, 1, 255}},
         {"32 bit v3 header with alpha mask", test::MakeBMP(1, -1, 32, {1, 2, 3, 4}, {}, 3, 56, masksArgb), {3, 2, 1, 4}},
         {"32 bit v5 header with alpha mask", test::MakeBMP(1, 1, 32, {1, 2, 3, 0x80}, {}, 3, 124, masksArgb), {3, 2, 1, 0x80}},

@@ -245,7 +245,7 @@ inline std::string WriteTempFile(const std::string& name, const ByteVector& byte
     std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/orv_" + std::to_string(::getpid()) + "_" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return path;

@@ -9,5 +9,6 @@ int demo_selection_and_fill(void);
 int demo_files_write(void);
 int demo_compositing(void);
 int demo_geometry(void);
+int demo_files_read(void);
 
 #endif

@@ -11,6 +11,7 @@ int main(void) {
     failures += demo_files_write();
     failures += demo_compositing();
     failures += demo_geometry();
+    failures += demo_files_read();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

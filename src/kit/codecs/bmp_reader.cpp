@@ -47,6 +47,7 @@ bool MakeField(std::uint32_t mask, Field* f) {
 
 // The channel's value widened (by repeating its bits) or narrowed (high bits) to 8 bits.
 inline std::uint8_t FieldValue(std::uint32_t pixel, const Field& f) {
+    if (f.bits == 0) return 0;  // a channel the layout leaves out
     std::uint32_t v = (pixel & f.mask) >> f.shift;
     if (f.bits >= 8) return static_cast<std::uint8_t>(v >> (f.bits - 8));
     std::uint32_t out = 0;

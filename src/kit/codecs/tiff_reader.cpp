@@ -52,11 +52,13 @@ struct TiffCloser {
     void operator()(TIFF* t) const noexcept { TIFFClose(t); }
 };
 
-std::unique_ptr<TIFF, TiffCloser> Open(Bytes file, MemoryFile* memory) {
+std::unique_ptr<TIFF, TiffCloser> Open(Bytes file, MemoryFile* memory, int maxSide) {
     *memory = {file.data(), file.size(), 0};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (options == nullptr) return nullptr;
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t{1} << 29);
+    // No single block of libtiff's may exceed what the largest accepted picture needs.
+    const tmsize_t side = std::max(maxSide, 1);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, (tmsize_t{64} << 20) + side * side * 8);
     TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
     TIFF* t = TIFFClientOpenExt("memory", "rm", memory, Read, Write, Seek, Close, Size, Map, Unmap, options);
@@ -164,7 +166,7 @@ bool ReadDirect(TIFF* t, const Layout& l, OwnedImage& image) {
 
 std::optional<OwnedImage> DecodeTIFF(Bytes file, const DecodeLimits& limits) {
     MemoryFile memory{nullptr, 0, 0};
-    auto t = Open(file, &memory);
+    auto t = Open(file, &memory, limits.maxSide);
     if (!t) return std::nullopt;
     Layout l;
     TIFFGetField(t.get(), TIFFTAG_IMAGEWIDTH, &l.width);
@@ -214,7 +216,7 @@ std::optional<OwnedImage> DecodeTIFF(Bytes file, const DecodeLimits& limits) {
 
 std::optional<ResolutionRecord> ReadTIFFResolution(Bytes file) {
     MemoryFile memory{nullptr, 0, 0};
-    auto t = Open(file, &memory);
+    auto t = Open(file, &memory, DecodeLimits{}.maxSide);
     if (!t) return std::nullopt;
     float x = 0, y = 0;
     std::uint16_t unit = RESUNIT_INCH;

@@ -1,0 +1,52 @@
+// Writes the seed corpus of the fuzz targets: one directory per target, holding the sample
+// files of its kind (all of them for the general reader).
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/sample_files.h"
+
+namespace {
+
+const char* TargetOf(orv::kit::FileType type) {
+    switch (type) {
+        case orv::kit::FileType::BMP: return "bmp";
+        case orv::kit::FileType::PNG: return "png";
+        case orv::kit::FileType::JPEG: return "jpeg";
+        case orv::kit::FileType::TIFF: return "tiff";
+        case orv::kit::FileType::GIF: return "gif";
+        case orv::kit::FileType::PCX: return "pcx";
+        case orv::kit::FileType::PSD: return "psd";
+        case orv::kit::FileType::TGA: return "tga";
+        case orv::kit::FileType::WMF:
+        case orv::kit::FileType::EMF: return "metafile";
+        case orv::kit::FileType::Unknown: break;
+    }
+    return "any";
+}
+
+bool Write(const std::string& path, const orv::test::ByteVector& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    const std::string root = argv[1];
+    ::mkdir(root.c_str(), 0755);
+    int failures = 0;
+    for (const auto& sample : orv::test::MakeSampleFiles()) {
+        for (const std::string& target : {std::string(TargetOf(sample.type)), std::string("any")}) {
+            const std::string dir = root + "/" + target;
+            ::mkdir(dir.c_str(), 0755);
+            if (sample.bytes.empty() || !Write(dir + "/" + sample.name, sample.bytes)) ++failures;
+        }
+    }
+    std::printf("seeds written to %s (%d failures)\n", root.c_str(), failures);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,6 @@
+// Fuzz target: the PCX reader on arbitrary bytes.
+#include "fuzz_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return orv::fuzz::Run(data, size, orv::kit::DecodePCX, nullptr);
+}

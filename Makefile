@@ -29,7 +29,11 @@ test-sanitize: deps
 test: test-normal test-sanitize
 
 bench: build
+	@./scripts/install-bench-deps
+	@cmake -S . -B $(BUILD) >/dev/null && cmake --build $(BUILD) -j $(JOBS)
 	@python3 bench/ratios.py $(BUILD)/bench
+	@if [ -x $(BUILD)/bench/orvcore_paint_compare_bench ]; then \
+	  ORV_BENCH_PROGRAM=orvcore_paint_compare_bench python3 bench/ratios.py $(BUILD)/bench; fi
 
 clean:
 	rm -rf $(BUILD) $(SAN)

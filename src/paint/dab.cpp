@@ -8,6 +8,7 @@
 #include "layers/layer_table.h"
 #include "mask/mask_ops.h"
 #include "paint/dab_pixel.h"
+#include "paint/dab_span.h"
 #include "paint/mix_modes.h"
 #include "paint/tip.h"
 #include "paint/tool_settings.h"
@@ -238,6 +239,45 @@ void PaintRow(DabContext& c, RandomState& random, const int* scale, int tr, int 
     }
 }
 
+// The fast row (see dab_span.h): coverage for the row's span of non-zero tip values, then
+// one composite pass. `identity` when ScaleTable maps every column to itself.
+void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int right, int c0, bool identity) {
+    const int count = right - left;
+    if (count <= 0) return;
+    const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(c.imageWidth);
+    std::uint32_t cov[kMaxToolSize];
+    int k0 = 0, k1 = count;
+    if (identity) {
+        // tr < Size and c0 + count <= Size: the whole row lies inside the tip plane.
+        const std::size_t base = static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0);
+        const std::uint16_t* tip = c.tip + base;
+        while (k0 < k1 && tip[k0] == 0) ++k0;
+        while (k1 > k0 && tip[k1 - 1] == 0) --k1;
+        const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
+        const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
+        const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
+        const bool toolAlpha = c.alpha < 100;
+        const std::uint32_t alphaScale = static_cast<std::uint32_t>(c.alphaScale);
+        for (int k = k0; k < k1; ++k) {
+            std::uint32_t a = tip[k];
+            if (toolAlpha) a = (a * alphaScale) >> 7;
+            if (texture != nullptr) a = dab::ApplyTexture(a, texture[k]);
+            if (mask != nullptr) a = dab::ApplyMask(a, mask[k]);
+            if (grit != nullptr && grit[k] > c.density) a = 0;
+            if (c.solid && a != 0) a = 0xFFFF;
+            cov[k] = a;
+        }
+    } else {
+        for (int k = 0; k < count; ++k)
+            cov[k] = Coverage(c, static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + scale[k]),
+                              rowStart + static_cast<std::size_t>(left + k));
+    }
+    MixPixel S = c.Q;
+    if (c.erase) S.A = 0;
+    dab::CompositeSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4, k1 - k0, S, c.erase,
+                       c.alphaLock);
+}
+
 using RowPainter = void (*)(DabContext&, RandomState&, const int*, int, int, int, int, int);
 
 template <bool kBlend, bool kRotate>
@@ -342,9 +382,20 @@ void ColourDab(EngineState& s, std::uint16_t* target, int x, int y) {
 
     const bool blend = t.BlendStrength != 0 && t.TempDisableBlend == 0;
     c.remix = blend && t.BlendRemix != 0;
-    const RowPainter paint = ChooseRowPainter(blend, t.RotateBrushMode == 1, c.mix == mix::Normal);
+    const bool rotate = t.RotateBrushMode == 1;
+    const RowPainter paint = ChooseRowPainter(blend, rotate, c.mix == mix::Normal);
     const int* scale = t.ScaleTable.data();
+    // The fast row needs coverage within 0..0xFFFF, which an opacity scale outside 0..128
+    // would break, and nothing drawn or read per pixel.
+    const bool boundedCoverage = t.Alpha >= 100 || (t.AlphaScale >= 0 && t.AlphaScale <= 128);
+    const bool fast = dab::CurrentDabPaths() != dab::DabPaths::General && !blend && !rotate && c.mix == mix::Normal &&
+                      t.PixColorVary <= 0 && t.PixLumVary <= 0 && boundedCoverage;
+    const bool identity = t.ScaleSize == t.Size;
     for (int py = g.top; py < g.bottom; ++py) {
+        if (fast) {
+            PaintFastRow(c, scale, scale[g.firstRow + py - g.top], py, g.left, g.right, g.firstColumn, identity);
+            continue;
+        }
         // 6. The row's variation read positions.
         if (t.PixColorVary > 0) c.colorTable.Start(static_cast<std::size_t>(Draw(s.random)) % c.side);
         if (t.PixLumVary > 0) c.lumTable.Start(static_cast<std::size_t>(Draw(s.random)) % c.side);

@@ -239,6 +239,24 @@ void PaintRow(DabContext& c, RandomState& random, const int* scale, int tr, int 
     }
 }
 
+constexpr int kPrefetchRows = 4;
+
+void PrefetchRow(const DabContext& c, int py, int left, int right) {
+    const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(c.imageWidth);
+    const char* pixels = reinterpret_cast<const char*>(c.target + (rowStart + static_cast<std::size_t>(left)) * 4);
+    const char* pixelsEnd = reinterpret_cast<const char*>(c.target + (rowStart + static_cast<std::size_t>(right)) * 4);
+    for (const char* p = pixels; p < pixelsEnd; p += 64) __builtin_prefetch(p, 1);
+    // A prefetch that misses the page tables may be dropped; one load per row makes sure
+    // that the row's page is walked ahead of its pixels.
+    if (pixels < pixelsEnd) asm volatile("" : : "r"(*reinterpret_cast<const volatile char*>(pixels)));
+    if (c.mask != nullptr) {
+        const char* m = reinterpret_cast<const char*>(c.mask + rowStart + static_cast<std::size_t>(left));
+        const char* mEnd = reinterpret_cast<const char*>(c.mask + rowStart + static_cast<std::size_t>(right));
+        for (const char* p = m; p < mEnd; p += 64) __builtin_prefetch(p, 0);
+        if (m < mEnd) asm volatile("" : : "r"(*reinterpret_cast<const volatile char*>(m)));
+    }
+}
+
 // The fast row (see dab_span.h): coverage for the row's span of non-zero tip values, then
 // one composite pass. `identity` when ScaleTable maps every column to itself.
 void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int right, int c0, bool identity) {
@@ -256,17 +274,24 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
         const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
         const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
         const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
-        const bool toolAlpha = c.alpha < 100;
-        const std::uint32_t alphaScale = static_cast<std::uint32_t>(c.alphaScale);
-        for (int k = k0; k < k1; ++k) {
-            std::uint32_t a = tip[k];
-            if (toolAlpha) a = (a * alphaScale) >> 7;
-            if (texture != nullptr) a = dab::ApplyTexture(a, texture[k]);
-            if (mask != nullptr) a = dab::ApplyMask(a, mask[k]);
-            if (grit != nullptr && grit[k] > c.density) a = 0;
-            if (c.solid && a != 0) a = 0xFFFF;
-            cov[k] = a;
+        // One simple loop per factor, so that each runs vectorised.
+        const int n = k1 - k0;
+        std::uint32_t* out = cov + k0;
+        const std::uint16_t* tipSpan = tip + k0;
+        if (c.alpha < 100) {
+            const std::uint32_t alphaScale = static_cast<std::uint32_t>(c.alphaScale);
+            for (int k = 0; k < n; ++k) out[k] = (tipSpan[k] * alphaScale) >> 7;
+        } else {
+            for (int k = 0; k < n; ++k) out[k] = tipSpan[k];
         }
+        if (texture != nullptr)
+            for (int k = 0; k < n; ++k) out[k] = dab::ApplyTexture(out[k], texture[k0 + k]);
+        if (mask != nullptr)
+            for (int k = 0; k < n; ++k) out[k] = dab::ApplyMask(out[k], mask[k0 + k]);
+        if (grit != nullptr)
+            for (int k = 0; k < n; ++k) out[k] = grit[k0 + k] > c.density ? 0 : out[k];
+        if (c.solid)
+            for (int k = 0; k < n; ++k) out[k] = out[k] != 0 ? 0xFFFFu : 0u;
     } else {
         for (int k = 0; k < count; ++k)
             cov[k] = Coverage(c, static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + scale[k]),
@@ -392,6 +417,9 @@ void ColourDab(EngineState& s, std::uint16_t* target, int x, int y) {
                       t.PixColorVary <= 0 && t.PixLumVary <= 0 && boundedCoverage;
     const bool identity = t.ScaleSize == t.Size;
     for (int py = g.top; py < g.bottom; ++py) {
+        // Each dab row lies in other pages of the planes than the row before: ask for the
+        // rows ahead early, so that the walk does not wait on memory row by row.
+        if (py + kPrefetchRows < g.bottom) PrefetchRow(c, py + kPrefetchRows, g.left, g.right);
         if (fast) {
             PaintFastRow(c, scale, scale[g.firstRow + py - g.top], py, g.left, g.right, g.firstColumn, identity);
             continue;

@@ -128,6 +128,7 @@ struct DabContext {
     std::uint16_t* target = nullptr;
     std::uint16_t* blend = nullptr;
     TableReader colorTable, lumTable;
+    dab::BlendSpanSettings blendSettings;
 };
 
 // Coverage of a dab pixel from the tip, the tool opacity, the texture and the mask; 0 when
@@ -258,8 +259,9 @@ void PrefetchRow(const DabContext& c, int py, int left, int right) {
 }
 
 // The fast row (see dab_span.h): coverage for the row's span of non-zero tip values, then
-// one composite pass. `identity` when ScaleTable maps every column to itself.
-void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int right, int c0, bool identity) {
+// one composite pass, from the tool colour or (blend) from the carried colours. `identity` when ScaleTable maps every column to itself.
+void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int right, int c0, bool identity,
+                  bool blend) {
     const int count = right - left;
     if (count <= 0) return;
     const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(c.imageWidth);
@@ -296,6 +298,13 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
         for (int k = 0; k < count; ++k)
             cov[k] = Coverage(c, static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + scale[k]),
                               rowStart + static_cast<std::size_t>(left + k));
+    }
+    if (blend) {
+        // Only unscaled dabs come here: the carried colours of the row are contiguous.
+        dab::BlendSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4,
+                       c.blend + (static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + k0)) * 4, k1 - k0,
+                       c.blendSettings);
+        return;
     }
     MixPixel S = c.Q;
     if (c.erase) S.A = 0;
@@ -413,15 +422,24 @@ void ColourDab(EngineState& s, std::uint16_t* target, int x, int y) {
     // The fast row needs coverage within 0..0xFFFF, which an opacity scale outside 0..128
     // would break, and nothing drawn or read per pixel.
     const bool boundedCoverage = t.Alpha >= 100 || (t.AlphaScale >= 0 && t.AlphaScale <= 128);
-    const bool fast = dab::CurrentDabPaths() != dab::DabPaths::General && !blend && !rotate && c.mix == mix::Normal &&
-                      t.PixColorVary <= 0 && t.PixLumVary <= 0 && boundedCoverage;
     const bool identity = t.ScaleSize == t.Size;
+    const bool fast = dab::CurrentDabPaths() != dab::DabPaths::General && !rotate && c.mix == mix::Normal &&
+                      t.PixColorVary <= 0 && t.PixLumVary <= 0 && boundedCoverage && (!blend || identity);
+    c.blendSettings.imageBrush = c.imageBrush;
+    c.blendSettings.primaryStrength = c.primaryStrength;
+    c.blendSettings.primaryInverse = c.primaryInverse;
+    for (int ch = 0; ch < 4; ++ch) c.blendSettings.P[ch] = c.P[ch];
+    c.blendSettings.remix = c.remix;
+    c.blendSettings.blendStrength = c.blendStrength;
+    c.blendSettings.blendInverse = c.blendInverse;
+    c.blendSettings.erase = c.erase;
+    c.blendSettings.alphaLock = c.alphaLock;
     for (int py = g.top; py < g.bottom; ++py) {
         // Each dab row lies in other pages of the planes than the row before: ask for the
         // rows ahead early, so that the walk does not wait on memory row by row.
         if (py + kPrefetchRows < g.bottom) PrefetchRow(c, py + kPrefetchRows, g.left, g.right);
         if (fast) {
-            PaintFastRow(c, scale, scale[g.firstRow + py - g.top], py, g.left, g.right, g.firstColumn, identity);
+            PaintFastRow(c, scale, scale[g.firstRow + py - g.top], py, g.left, g.right, g.firstColumn, identity, blend);
             continue;
         }
         // 6. The row's variation read positions.

@@ -15,6 +15,22 @@ namespace orv::dab {
 void CompositeSpan(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
                    bool alphaLock);
 
+// The blend path's settings for BlendSpan.
+struct BlendSpanSettings {
+    bool imageBrush = false;   // the carried alpha shapes the coverage
+    int primaryStrength = 0;   // share of the tool colour Q mixed in, with its inverse
+    int primaryInverse = 0;
+    std::int64_t P[4] = {};    // primaryStrength * Q
+    bool remix = false;        // the carried colour takes up the canvas
+    std::uint32_t blendStrength = 0, blendInverse = 0;
+    bool erase = false, alphaLock = false;
+};
+
+// The blend path over `count` pixels with coverage cov[k]: the carried colour carried[k]
+// (RGBA64, contiguous) is the source, mixed as mode 32, and remixed in place.
+void BlendSpan(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,
+               const BlendSpanSettings& b);
+
 // Which row kernels the renderer may use; for the tests that hold each against the others.
 enum class DabPaths { General, FastScalar, FastVector };
 void SetDabPaths(DabPaths paths);

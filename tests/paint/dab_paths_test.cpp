@@ -17,9 +17,9 @@ protected:
 };
 
 TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
-        std::vector<std::vector<std::uint16_t>> results;
+        std::vector<std::vector<std::uint16_t>> results, carried;
         for (auto paths : {dab::DabPaths::General, dab::DabPaths::FastScalar, dab::DabPaths::FastVector}) {
             dab::SetDabPaths(paths);
             std::mt19937 random(static_cast<unsigned>(round));
@@ -45,16 +45,33 @@ TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
                 ORV_CreateTexture(1);
             }
             state().layers.Layers[1].AlphaLock = pick(4) == 0;
+            ORV_SetImageBrushMode(0);
+            if (pick(2) == 0) {  // the blend path, its remix, image brush mode and primary colour
+                ORV_SetBlendStrength(1 + pick(256));
+                ORV_SetBlendRemix(pick(2));
+                ORV_SetImageBrushMode(pick(2));
+                ORV_SetBlendPrimaryColorStrength(pick(2) == 0 ? pick(257) : 0);
+                std::uint16_t* b = state().BlendBuffer.Pixels.data();
+                for (std::size_t i = 0; i < 24 * 24; ++i) {
+                    for (int ch = 0; ch < 3; ++ch) b[i * 4 + ch] = static_cast<std::uint16_t>(random());
+                    b[i * 4 + 3] = pick(3) == 0 ? 0xFFFF : static_cast<std::uint16_t>(random() % (pick(2) == 0 ? 4 : 65536));
+                }
+            }
             for (int dab = 0; dab < 6; ++dab) {
                 if (pick(3) == 0) ORV_SetScaleSize(1 + pick(state().tool.Size));
                 if (pick(4) == 0) ORV_SetEraseModeOn();
+                if (pick(6) == 0) ORV_TempDisableBlend();
                 ORV_DrawDabGrit(pick(45) - 4, pick(37) - 4);
                 ORV_DecDrawingLength();
             }
             results.push_back(Pixels64(1));
+            const auto& b = state().BlendBuffer.Pixels;
+            carried.emplace_back(b.data(), b.data() + b.size());
         }
         ASSERT_EQ(results[1], results[0]);
         ASSERT_EQ(results[2], results[0]);
+        ASSERT_EQ(carried[1], carried[0]);
+        ASSERT_EQ(carried[2], carried[0]);
     }
 }
 

@@ -5,5 +5,6 @@
 #include <orvcore.h>
 
 int demo_layers_and_undo(void);
+int demo_painting(void);
 
 #endif

@@ -7,6 +7,7 @@
 int main(void) {
     int failures = 0;
     failures += demo_layers_and_undo();
+    failures += demo_painting();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

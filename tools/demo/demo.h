@@ -10,5 +10,6 @@ int demo_files_write(void);
 int demo_compositing(void);
 int demo_geometry(void);
 int demo_files_read(void);
+int demo_painting(void);
 
 #endif

@@ -12,6 +12,7 @@ int main(void) {
     failures += demo_compositing();
     failures += demo_geometry();
     failures += demo_files_read();
+    failures += demo_painting();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

@@ -28,8 +28,9 @@ test-sanitize: deps
 # Both builds must pass: the plain one, then the one with AddressSanitizer and UBSan.
 test: test-normal test-sanitize
 
-bench: build
+bench:
 	@./scripts/install-bench-deps
+	@$(MAKE) --no-print-directory build
 	@python3 bench/ratios.py $(BUILD)/bench
 	@python3 bench/compare_imagemagick.py $(BUILD)/bench
 

@@ -11,11 +11,15 @@ bench_dir = sys.argv[1]
 args = sys.argv[2:]
 out = subprocess.run([f"{bench_dir}/orvcore_bench", "--benchmark_format=json", *args],
                      check=True, capture_output=True, text=True).stdout
-results = {b["name"]: b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+results = {b["name"].replace("/real_time", ""): b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
 print(f"{'benchmark':60} {'time':>12} {'ratio':>8}  baseline")
 for name, b in results.items():
     base = b.get("label", "")
     ratio = ""
+    # A label may leave out the "/real_time" or "/manual_time" that the name carries.
+    for suffix in ("/real_time", "/manual_time"):
+        if base not in results and base + suffix in results:
+            base += suffix
     if base in results:
         ratio = f"{b['real_time'] / results[base]['real_time']:.2f}x"
     print(f"{name:60} {b['real_time']:10.3f}{b['time_unit']:>2} {ratio:>8}  {base}")

@@ -70,8 +70,10 @@ BENCHMARK(GetRGBA64Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole-image save moves the layer and the mask (10 bytes a pixel): the former state into
 // the new entry and the present state into the back buffer.
+// Measured in the steady state of a full history, where each save evicts the oldest entry.
 void SaveUndoBuffer(benchmark::State& state) {
     MakeImage();
+    for (int i = 0; i < 3; ++i) ORV_SaveUndoBuffer();
     for (auto _ : state) ORV_SaveUndoBuffer();
     state.SetLabel("Memcpy/" + std::to_string(kPixels * 10));
     ORV_DeleteImage();

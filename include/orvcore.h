@@ -226,6 +226,67 @@ ORV_EXPORT void ORV_CALL ORV_SetGridSpacing(int32_t spacing);
 
 /* ==== Tool settings ===================================================================== */
 
+/* Setters store what they are given (with the derived values named) and check nothing; bad
+ * values never crash a later dab. Call ORV_SetSize, then ORV_SetTool, before the first dab. */
+
+/* Describes the tool and builds its tip and grit: seeds the generator from the random seed,
+ * stores the arguments (softness, blendRemix and invertTip keep their low byte; unused11 and
+ * unused13 are accepted and ignored), sets the mix mode to 32, builds the five grit maps when
+ * gritSize > 0 (cells of gritSize pixels; a cell is seeded where a noise byte is below
+ * gritCoverage, a pixel of it filled where one is below gritFill), replaces them by crops of
+ * the grey gritPicture when that names a readable picture larger than the tool + 25 pixels,
+ * and builds the tip from tipPicture (greyed, resampled to the tool size, scaled by
+ * tipStrength) or as a disc with a soft edge of softness/255 of its radius, inverted to a
+ * ring when invertTip is not 0. A path shorter than 2 characters or null means none; a
+ * picture that cannot be used is skipped silently. Nothing is built without an image or when
+ * the tool Size exceeds the tool buffer. Tip values beyond 0..65535 (tipStrength outside
+ * 0..1) are clamped. Clears the three one-shot switches. Failure text "SetTool Excpt". */
+ORV_EXPORT void ORV_CALL ORV_SetTool(float tipStrength, int32_t gritSize, int32_t gritCoverage, int32_t gritFill, int32_t softness, int32_t colorVary, int32_t drawingLength, int32_t blendStrength, int32_t blendPrimaryColorStrength, int32_t blendRemix, int32_t unused11, int32_t invertTip, int32_t unused13, const char* gritPicture, const char* tipPicture, int32_t tipEffectValue);
+/* The paint colour from 8-bit values (low byte of each, shifted left by 8); alpha 0xFFFF. */
+ORV_EXPORT void ORV_CALL ORV_SetColor(int32_t red, int32_t green, int32_t blue);
+/* The four colours of the bank mix modes, as ORV_SetColor stores a colour. */
+ORV_EXPORT void ORV_CALL ORV_SetColorBanks(int32_t red0, int32_t green0, int32_t blue0, int32_t red1, int32_t green1, int32_t blue1, int32_t red2, int32_t green2, int32_t blue2, int32_t red3, int32_t green3, int32_t blue3);
+/* Share in 256ths (0..256) of the carried colour when the blend buffer takes up canvas
+ * colour; 0 turns the blend buffer off for painting. The inverse follows only when > 0. */
+ORV_EXPORT void ORV_CALL ORV_SetBlendStrength(int32_t value);
+/* Share in 256ths (0..256) of the paint colour mixed into the carried colour per pixel. */
+ORV_EXPORT void ORV_CALL ORV_SetBlendPrimaryColorStrength(int32_t value);
+/* Not 0 (low byte): every painted pixel also updates the carried colour. */
+ORV_EXPORT void ORV_CALL ORV_SetBlendRemix(int32_t value);
+/* A tip pixel whose grit value is above value - 1 is not painted: 0 paints nothing, 256 all. */
+ORV_EXPORT void ORV_CALL ORV_SetDensity(int32_t value);
+/* Tool opacity in percent; 100 and above are full. */
+ORV_EXPORT void ORV_CALL ORV_SetAlpha(int32_t percent);
+/* Per-dab colour variation of up to about value / 2 eight-bit steps; 0 or less: none. */
+ORV_EXPORT void ORV_CALL ORV_SetColorVary(int32_t value);
+/* Not 0: the carried colour's alpha shapes the dab (image brushes). */
+ORV_EXPORT void ORV_CALL ORV_SetImageBrushMode(int32_t value);
+/* Not 0: every tip pixel that passes the coverage tests is painted at full coverage. */
+ORV_EXPORT void ORV_CALL ORV_SetSolidBrushMode(int32_t value);
+/* mode 1 samples the tip rotated by degrees; any other mode unrotated. */
+ORV_EXPORT void ORV_CALL ORV_SetRotateBrushMode(int32_t mode, int32_t degrees);
+/* The brush mix mode (32 normal, 33..48 the blend arithmetic, 249..262 banks, tones and
+ * posterizes, 295 bit posterize; any other code paints as 32) and its amount 0..255. Comes
+ * after ORV_SetTool, which sets mode 32. */
+ORV_EXPORT void ORV_CALL ORV_SetMixMode(int32_t mode, int32_t amount);
+/* The tip side in pixels (at most 1000; larger values store 1000) and an unscaled dab. Keep
+ * it within the tool buffer size: a larger tool builds and paints nothing. */
+ORV_EXPORT void ORV_CALL ORV_SetSize(int32_t size);
+/* The drawn dab side, 1..Size (and below 1000), resampling the tip by nearest neighbour. */
+ORV_EXPORT void ORV_CALL ORV_SetScaleSize(int32_t size);
+/* Per-pixel colour variation; a positive value builds its table (3 x tool buffer size) when
+ * the tool buffer size changed since the last build. */
+ORV_EXPORT void ORV_CALL ORV_SetPixColorVary(int32_t value);
+/* Per-pixel luminance variation (at most 256), with its table as above. */
+ORV_EXPORT void ORV_CALL ORV_SetPixLumVary(int32_t value);
+/* One step less before a dab picks another grit map and offset. */
+ORV_EXPORT void ORV_CALL ORV_DecDrawingLength(void);
+/* One-shot switches for the next ORV_DrawDabGrit: ignore the blend buffer, paint into the
+ * mask, erase alpha. */
+ORV_EXPORT void ORV_CALL ORV_TempDisableBlend(void);
+ORV_EXPORT void ORV_CALL ORV_SetMaskMakerOn(void);
+ORV_EXPORT void ORV_CALL ORV_SetEraseModeOn(void);
+
 /* ==== Texture =========================================================================== */
 
 /* Builds the paper texture (one byte per pixel, 4..250) from a slot's brightness. A slot
@@ -237,11 +298,86 @@ ORV_EXPORT void ORV_CALL ORV_DeleteTexture(void);
 
 /* ==== Painting ========================================================================== */
 
+/* Paints one dab of the tool centred on image pixel (x, y): into the paint layer when one
+ * exists, else into the current layer; into the mask after ORV_SetMaskMakerOn. Parts of the
+ * dab outside the image are clipped; the dirty rectangle grows by the clipped square plus one
+ * column and row. Without an image, a built tool or a target (current layer of the image's
+ * size, paint layer, or the mask) nothing changes. Clears the three one-shot switches. */
+ORV_EXPORT void ORV_CALL ORV_DrawDabGrit(int32_t x, int32_t y);
+
 /* ==== Paint layer ======================================================================= */
+
+/* Makes the paint layer when there is none (image-sized, transparent white; nothing without
+ * an image or when memory runs out, so dabs keep going to the current layer) and sets its
+ * opacity (trunc(percent x 2.56)) and blend mode: a name of 50 or more characters keeps the
+ * name stored before, null keeps it too and selects "Normal". An existing plane keeps its
+ * pixels. Returns the blend kind (0 for a name not in the table). */
+ORV_EXPORT int32_t ORV_CALL ORV_CreatePaintLayer(int32_t opacityPercent, const char* blendName);
+/* Every pixel of the paint layer becomes (0xFFFF, 0xFFFF, 0xFFFF, 0). */
+ORV_EXPORT void ORV_CALL ORV_ClearPaintLayer(void);
+/* Releases the paint layer; later dabs paint into the current layer. */
+ORV_EXPORT void ORV_CALL ORV_DeletePaintLayer(void);
+/* Composites the paint layer over slot layer under its blend mode and opacity (with slot
+ * layer + 1 as the layer mask when that is a visible "Layer Mask" layer below the top layer),
+ * then clears it; it stays for the next stroke. Nothing without a paint layer or when the
+ * slot has no plane of the image's size. */
+ORV_EXPORT void ORV_CALL ORV_MergePaintLayer(int32_t layer);
+/* Softens the paint layer's alpha: pixels whose alpha high byte is 240 or more become opaque,
+ * the others take their blurred alpha. Nothing without a paint layer. Failure text
+ * "BlurPaintLayerAlpha Excpt". */
+ORV_EXPORT void ORV_CALL ORV_BlurPaintLayerAlpha(void);
 
 /* ==== Blend buffer ====================================================================== */
 
+/* Picks up the tool square centred on (x, y) into the blend buffer from an image-sized RGBA64
+ * plane (rows of ImageWidth x 4 values), mixing colorStrength/256 (0..256) of the paint
+ * colour in: colour channels 1 + ((v x (256 - cs) + colour x cs) >> 8), at most 0xFF00. A
+ * transparent pixel gives the paint colour with alpha cs x 256 (with alphaFlag: (256 - cs)
+ * x 256, low byte of the factor). When the square is clipped by the image, the whole
+ * square's alpha is first set to 0 (alphaFlag: 0xFFFF). Nothing while the blend strength is
+ * 0, without an image, with a null plane or a tool larger than the tool buffer. */
+ORV_EXPORT void ORV_CALL ORV_DoCopyBlendBuffer(int32_t x, int32_t y, const uint16_t* plane, int32_t colorStrength, int32_t alphaFlag);
+/* The same from the current layer, from slot layer, from the undo copy of the current layer
+ * as it was before the last change (two names for one call), and from the tracing image;
+ * only ORV_CopyBlendBufferSurface takes an alphaFlag (the others use 0). A source without a
+ * plane of the image's size changes nothing. */
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferSurface(int32_t x, int32_t y, int32_t colorStrength, int32_t alphaFlag);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferLayer(int32_t layer, int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferUnderLayer(int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferHistory(int32_t x, int32_t y, int32_t colorStrength);
+ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferTrace(int32_t x, int32_t y, int32_t colorStrength);
+/* Filters the carried colours of the tool square (alpha stays): 289 grey, 290 inverse, 291
+ * values below amount percent become 0, 292 values above it become 0xFF00; any other kind
+ * changes nothing. */
+ORV_EXPORT void ORV_CALL ORV_FilterBlendBuffer(int32_t kind, int32_t amount);
+
 /* ==== Image brush ======================================================================= */
+
+/* Colour arguments here are 8-bit (low byte used) and stored as v x 257 (255 -> 0xFFFF). A
+ * brush made here is Size x Size pixels of the tool (empty for a Size below 1). */
+
+/* Resamples the image brush to the tool Size into the sized brush (reused while its side
+ * stays). Nothing without an image brush. Failure text "SizeImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_SizeImageBrush(void);
+/* A new opaque image brush of one colour. Failure text "FillImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_FillImageBrush(int32_t red, int32_t green, int32_t blue);
+/* Recolours the image brush, keeping every alpha; without one, makes an opaque one. Failure
+ * text "ColorImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ColorImageBrush(int32_t red, int32_t green, int32_t blue);
+/* The tool square of the blend buffer becomes the image brush (nothing when the tool is
+ * larger than the blend buffer). Failure text "CopyToImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_CopyToImageBrush(void);
+/* Sizes the brush, then loads it into the blend buffer keeping keepPercent of what the buffer
+ * carried: (old x k + new x (255 - k)) >> 8 with k = trunc(keepPercent x 2.55); 0 copies the
+ * brush exactly. Failure text "CopyFromImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_CopyFromImageBrush(int32_t keepPercent);
+/* Reads any picture file the engine reads as the image brush (bytes shifted left by 8). A
+ * file that cannot be read or a picture larger than the tool buffer leaves the brush as it
+ * was. Failure text "LoadImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_LoadImageBrush(const char* path);
+/* Writes the image brush as an 8-bit RGBA PNG (high bytes). Nothing without a brush or when
+ * the file cannot be written. Failure text "SaveImageBrush Excpt". */
+ORV_EXPORT void ORV_CALL ORV_SaveImageBrush(const char* path);
 
 /* ==== Undo and redo ===================================================================== */
 
@@ -284,7 +420,79 @@ ORV_EXPORT void ORV_CALL ORV_SaveMask(uint8_t* rgb, int32_t rowStep);
  * image): grey (R + G + B) / 3, black selects, white protects. */
 ORV_EXPORT void ORV_CALL ORV_LoadMask(const uint8_t* rgb, int32_t rowStep, int32_t width, int32_t height);
 
+/* The current layer from the mask: R = G = B = min(0xFFFF - m, 0xFF00), A = 0xFFFF. */
+ORV_EXPORT void ORV_CALL ORV_CreateImageFromMask(void);
+/* The current layer's alpha becomes the mask value; colour unchanged. */
+ORV_EXPORT void ORV_CALL ORV_CreateAlphaFromMask(void);
+/* Every mask value from the current layer's grey (R + G + B) / 3 (16-bit, floor): black
+ * selects, white protects. */
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromImage(void);
+/* Every mask value becomes the current layer's alpha. */
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromAlpha(void);
+/* Selections by colour from image-sized RGBA32 pictures. None clears the mask: pixels that
+ * match get one value, all others keep theirs. A level (0..255) writes (255 - level) x 256
+ * (level 0 writes 0xFF00, 255 writes 0); other levels write ((0xFFFF - level) << 8) cut to 16
+ * bits. Ranges are percentages: colour and luminance tolerance trunc(range x 2.56) on each of
+ * R, G, B or on the unweighted average (R + G + B) / 3; hue tolerance trunc(range x 1.8)
+ * degrees with no wrap at 360, a grey pixel or grey reference always matching. A negative
+ * range matches nothing. */
+/* Where the two pictures differ in any byte of a pixel, the mask value becomes value's low
+ * 16 bits. */
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromDiff_RGBA32(const uint8_t* first, const uint8_t* second, int32_t value);
+/* Pixels whose R, G, B equal the colour exactly (alpha ignored). */
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageColor(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t level);
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageColorRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level);
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageLuminanceRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level);
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageHueRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level);
+/* Weighs the alpha of an image-sized RGBA32 picture by the mask: A = ((m >> 8) x A) >> 8,
+ * whether or not the mask is on. */
+ORV_EXPORT void ORV_CALL ORV_ApplyMaskToAlpha_RGBA32(uint8_t* rgba);
+/* Packed width x height pictures, no image needed, mask untouched; a size below 1 does
+ * nothing. RGB24 out: R = G = B = the RGBA32 input's alpha. */
+ORV_EXPORT void ORV_CALL ORV_RGBAlphaToRGB(uint8_t* rgb, int32_t width, int32_t height, const uint8_t* rgba);
+/* The RGBA32 picture's alpha becomes the RGB24 input's (R + G + B) / 3; its colour stays. */
+ORV_EXPORT void ORV_CALL ORV_RGBToRGBAlpha(uint8_t* rgba, int32_t width, int32_t height, const uint8_t* rgb);
+/* Fills the current layer with the 8-bit colour (low bytes) through the mask: fully selected
+ * pixels take (red, green, blue, alpha) << 8, protected ones stay, partly selected ones blend
+ * their colour by the mask weight and become opaque. With the mask off, as ORV_Clear. */
+ORV_EXPORT void ORV_CALL ORV_ClearMasked(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+/* Clears through the mask. On layer 1 the colour (with alpha) lands by the mask-weighted
+ * load; on other layers selected pixels become transparent in proportion to their weight
+ * (A = ((255 - (m >> 8)) x A) >> 8 on 8 bits), and those left with alpha below 256 take the
+ * colour x 257 with alpha 0 (the alpha argument is not used there); pixels the mask protects
+ * (m <= 0xFF) are left exactly as they were. Uses and frees SrcBuffer32 (a failed allocation
+ * records "IPLAllocSrcBuffer32 Excpt" and changes nothing). With the mask off, as ORV_Clear. */
+ORV_EXPORT void ORV_CALL ORV_ClearMaskedAlpha(int32_t red, int32_t green, int32_t blue, int32_t alpha);
+
 /* ==== Selection shapes and the magic wand =============================================== */
+
+/* Selections that write into the mask without clearing it first, so that successive calls
+ * build one mask. A level is a percentage, held to 0..100, and becomes the 8-bit grey
+ * v = trunc(level x 2.559). Nothing happens without an image. */
+/* A rectangle with inclusive corners given in either order, clipped to the image. Its pixels
+ * get the mask value of grey v (0xFFFF for level 0, (255 - v) x 256 otherwise: 0x8000 for
+ * 50, 0 for 100). The whole mask passes through an 8-bit grey picture on the way, so every
+ * other value loses its low byte (0xFF00 and above become 0xFFFF). Failure text
+ * "IPLMaskRectangle Excpt" (the mask unchanged). */
+ORV_EXPORT void ORV_CALL ORV_IPLMaskRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
+/* The same for the ellipse in the corners' box: per axis radius (larger - smaller) / 2 and
+ * centre smaller + radius, so it spans the pixels smaller ... smaller + 2 x radius; its
+ * edge is smoothed. Failure text "IPLMaskEllipse Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLMaskEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t level);
+/* The magic wand at pixel (x, y) of the current layer: picked pixels get the mask value
+ * (255 - v) x 256 (0xFF00 for level 0, 0 for level 100). The clicked colour is the current
+ * layer's, white where its alpha high byte is 0. Colours are compared on R, G, B only.
+ * Modes (exact names):
+ *   "Contiguous"      the 4-connected region around (x, y) within the tolerance of that
+ *                     pixel's own R, G, B,
+ *   "Non-Contiguous"  every pixel within the tolerance of the clicked colour,
+ *                     both on the colour-distance scale: trunc(tolerance x 0.01 x 195075)
+ *                     against the sum of squared R, G, B differences, tolerance held to 0..100;
+ *   "Color Range", "Luminance Range", "Hue Range"  the range selections above with
+ *                     range = tolerance.
+ * Any other name, a click outside the image or no current layer picks nothing. Works on
+ * SrcBuffer32, which it frees (the layer is never written). Failure text "IPLMaskWand Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLMaskWand(int32_t x, int32_t y, int32_t tolerance, int32_t level, const char* mode);
 
 /* ==== Imaging kit start-up and processing buffers ======================================= */
 
@@ -312,15 +520,158 @@ ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
 /* ==== Geometry ========================================================================== */
 
+/* Resize, crop, the quarter turns and the mirrors work on every layer from slot 1 up to
+ * TopLayer whose plane is image-sized (slot 0 and slots above TopLayer are never touched; a
+ * slot of another size, as after an earlier geometry call not yet followed by ORV_NewSize, is
+ * left as it is). Each layer is re-made at its new size with its options kept; a layer whose
+ * new plane cannot be allocated keeps its old one and the call records its text and returns.
+ * ImageWidth, ImageHeight and CurrentLayer do not change: the host calls ORV_NewSize with the
+ * new size afterwards. None of them saves undo state. */
+
+/* Resamples every layer to newWidth x newHeight with the named filter, compared exactly:
+ * "Area Average", "Nearest Neighbor", "Bilinear", "Bicubic", "Box", "Triangle", "Hamming",
+ * "Gaussian", "Bell", "B-Spline", "Cubic 1", "Cubic 2", "Lanczos3", "Mitchell", "Sinc",
+ * "Hermite", "Hanning", "Catrom". An unknown or null name, or a size below 1 or above 10000,
+ * changes nothing. A constant layer stays exactly constant. Failure: "IPLResize Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLResize(int32_t newWidth, int32_t newHeight, const char* filterName);
+/* Keeps columns left..right-1 and rows top..bottom-1 of every layer. A rectangle that is
+ * empty, reversed or reaches outside the image changes nothing (it is not clipped).
+ * Failure: "IPLCrop Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLCrop(int32_t left, int32_t top, int32_t right, int32_t bottom);
+/* A quarter turn of every layer, counter-clockwise (Left) or clockwise (Right); the layers
+ * become ImageHeight x ImageWidth. Failures: "IPLRotateLeft Excpt", "IPLRotateRight Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLRotateLeft(void);
+ORV_EXPORT void ORV_CALL ORV_IPLRotateRight(void);
+/* Mirror every layer in place: left and right, or top and bottom. Failures:
+ * "IPLFlipHorizontal Excpt", "IPLVlipVertical Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLFlipHorizontal(void);
+ORV_EXPORT void ORV_CALL ORV_IPLFlipVertical(void);
+/* Loads SrcBuffer32 moved by (dx, dy) into the current layer, mask not consulted, through
+ * DstBuffer32. edgeMode says what the uncovered pixels get: 0 the colour (R, G, B, A; each
+ * argument's low byte), 1 the nearest edge pixel, 2 the picture wrapped around, 3 the
+ * picture mirrored at its edges. Offsets may exceed the picture (0: all colour; 1: all edge;
+ * 2 and 3: taken modulo the repeat). Nothing happens for another edge mode, or unless both
+ * buffers exist at the image size and the current layer is image-sized. Every call starts
+ * from SrcBuffer32 as the host left it. */
+ORV_EXPORT void ORV_CALL ORV_IPLPan(int32_t dx, int32_t dy, int32_t edgeMode, int32_t red, int32_t green, int32_t blue,
+                                    int32_t alpha);
+/* Pushes the content of SrcBuffer32 at pixel (fromX, fromY) to (toX, toY), dragging its
+ * surroundings along with a smooth falloff that ends at twice the drag length (at least 4
+ * pixels) from the target, and loads the result into the current layer through the mask.
+ * Points may lie outside the picture (edges are extended). Same conditions as ORV_IPLPan. */
+ORV_EXPORT void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+
 /* ==== Effects =========================================================================== */
 
 /* ==== Fills ============================================================================= */
 
+/* The bucket tool on the current layer from the seed (x, y), with an 8-bit colour (low
+ * bytes). tolerance is a percentage held to 0..100 and becomes t = trunc(tolerance x 0.01 x
+ * 195075); a pixel lies within t of a colour when the sum of its squared R, G, B differences
+ * is at most t. Modes (exact names):
+ *   "Flood"             the 4-connected region of pixels within t of the seed's colour
+ *                       takes the colour, opaque;
+ *   "Flood to Alpha"    that region becomes transparent (on layer 1 it acts as "Flood");
+ *   "Replace"           every pixel within t of the seed's colour takes the colour and keeps
+ *                       its alpha;
+ *   "Replace to Alpha"  every such pixel becomes transparent (layer 1 included).
+ * The flood modes compare with the seed pixel's own R, G, B; the replace modes with the
+ * seed's colour as the colour readers give it, white where its alpha high byte is 0. Alpha
+ * takes no part in the comparison. The work is done on SrcBuffer32, which is freed at the
+ * end, and loaded back through the mask, so every pixel returns with 8-bit precision. A seed outside the image, no current layer or another mode
+ * name changes nothing (a failed allocation records "IPLAllocSrcBuffer32 Excpt"). */
+ORV_EXPORT void ORV_CALL ORV_IPLFloodFill(int32_t red, int32_t green, int32_t blue, int32_t x, int32_t y, int32_t tolerance, const char* mode);
+/* Every pixel of an image-sized RGBA32 picture whose R, G, B equal the colour gets alpha 0. */
+ORV_EXPORT void ORV_CALL ORV_SetAlphaFromRGBAImageColor(uint8_t* rgba, int32_t red, int32_t green, int32_t blue);
+
 /* ==== Shapes, text and gradients ======================================================== */
+
+/* Each draws on SrcBuffer32 made from the current layer, loads it back through the mask (so
+ * every pixel returns with 8-bit precision) and frees it. No current layer: nothing. Colour
+ * values are 8-bit (low bytes). Opacity is a percentage (0..100; beyond counts as the nearer
+ * end). Coordinates may lie outside the image; shapes are clipped. */
+/* A filled rectangle with inclusive corners in either order, colour (red, green, blue);
+ * painted pixels end opaque at full opacity and gain alpha in proportion otherwise. */
+ORV_EXPORT void ORV_CALL ORV_IPLRectangle(int32_t red, int32_t green, int32_t blue, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t opacity);
+/* A filled, smoothed ellipse in the corners' box; note the colour order (blue, green, red).
+ * Per axis radius (larger - smaller) / 2, at least 1, centre smaller + radius. */
+ORV_EXPORT void ORV_CALL ORV_IPLEllipse(int32_t blue, int32_t green, int32_t red, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t opacity);
+/* Smooth text in colour (red, green, blue) whose first line's top-left is (x, y); lines
+ * break at '\n'; drawn up to the image's right and bottom edges. The text's pixels become
+ * opaque, partly so at smoothed edges.
+ *   text       UTF-8 (malformed bytes draw the replacement character); null draws nothing;
+ *   font       a fontconfig pattern such as "DejaVu Sans" or "DejaVu Serif:bold", matched as
+ *              a query (never opened as a path); null or "" means "sans-serif";
+ *   pixelSize  the font's em height in pixels, 1..2000 (others draw nothing).
+ * The two reserved arguments are not read. Failure text "IPLText Excpt". */
+ORV_EXPORT void ORV_CALL ORV_IPLText(int32_t red, int32_t green, int32_t blue, int32_t x, int32_t y, const char* text, const char* font, int32_t reserved1, int32_t reserved2, int32_t pixelSize);
+/* A gradient over the whole current layer, four colours of (blue, green, red) each.
+ * count 0: colour 1 from transparent at (x1, y1) to opaque at the end; count 1: the reverse;
+ * count 2..4 (above 4 counts as 4): that many colours at positions 0, s, 2s, 3s of 100 with
+ * s = 100 / (count - 1) in integers (four colours: 0, 33, 66, 99). A negative count does
+ * nothing. Mode "Linear" (exactly) runs from (x1, y1) to (x2, y2); any other mode is radial
+ * around (x1, y1) with radius trunc(sqrt((x2 - x1)^2 + (y2 - y1)^2)). Each pixel is sampled
+ * at its own coordinates; bytes between two stops are interpolated and rounded. */
+ORV_EXPORT void ORV_CALL ORV_IPLGradient(int32_t blue1, int32_t green1, int32_t red1, int32_t blue2, int32_t green2, int32_t red2, int32_t blue3, int32_t green3, int32_t red3, int32_t blue4, int32_t green4, int32_t red4, int32_t count, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* mode);
 
 /* ==== Staging image and file reading ==================================================== */
 
+/* The staging picture is RGBA32 of its own size, independent of the canvas; the readers below
+ * fill it and ORV_SetInNewRGBA places it. File kinds are told from the content, never from the
+ * name: BMP, JPEG, PNG, TIFF, GIF (first frame), PCX, PSD (the composite), TGA, and the two
+ * metafile kinds (WMF, EMF), which are rendered at the canvas size (their own size without an
+ * image) on the current painting colour, every pixel opaque. Corrupt, truncated or hostile
+ * files, and pictures wider or taller than 10000, are refused: the call returns 0 and changes
+ * nothing. A null path counts as a file that cannot be opened. */
+
+/* Frees the staging pixels; its width and height keep the last picture's size. */
+ORV_EXPORT void ORV_CALL ORV_DeleteNewRGBA(void);
+/* The staging picture's width (0 before the first filling), also after ORV_DeleteNewRGBA. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAWidth(void);
+/* The staging picture's height (0 before the first filling), also after ORV_DeleteNewRGBA. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAHeight(void);
+/* Reads the file into the staging picture: 1 when it now holds the file's picture, else 0
+ * (staging picture unchanged). If the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
+ * is recorded, the result is 0 and the staging picture is empty with the file's size. */
+ORV_EXPORT uint8_t ORV_CALL ORV_ReadFromFile(const char* path);
+/* Reads the file into a host buffer of width x height RGB24 pixels (rows of width x 3 bytes,
+ * top row first): 1 when the file's picture has exactly that size, else 0 and the buffer is not
+ * touched (also for a null buffer). The staging picture is not touched. */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGB24(uint8_t* rgb, int32_t width, int32_t height, const char* path);
+/* ORV_ReadFromFileRGB24 for an RGBA32 buffer (rows of width x 4 bytes). */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGBA32(uint8_t* rgba, int32_t width, int32_t height, const char* path);
+/* The resolution the file states, in dots per inch, snapped to 72, 96, 150, 200, 300, 450 or
+ * 600 (within one either side; any other value gives 72). BMP and PNG state pixels per metre,
+ * JPEG dots per inch or per centimetre, TIFF pixels per inch or centimetre, PSD pixels per
+ * inch; other kinds, a file without a resolution and a missing file give 72. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);
+
 /* ==== File writing and previews ========================================================= */
+
+/* Writes a packed width x height RGB24 picture (rows of width x 3 bytes, top row first) to
+ * path, as it is given, in the format the extension names: ".bmp", ".png", ".emf", ".gif"
+ * (reduced to 256 colours), ".jpg" (quality 75), ".pcx", ".psd" or ".wmf" (the same enhanced
+ * metafile as ".emf"). The extension must match whole, dot included; case does not matter.
+ * The dpi is stored in BMP and PNG as trunc(dpi x 39.3700787) pixels per metre and in JPEG as
+ * dots per inch; a dpi below 1 stores none. Returns 1 when the file was written, else 0: a
+ * null pointer, a side below 1 or an unknown extension leave the path untouched, and a file
+ * whose writing failed is removed. A failure inside records "WriteToFileRGB24 Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGB24(const uint8_t* rgb, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
+/* The same for a packed RGBA32 picture in the formats that keep alpha: ".png" (dpi as pixels
+ * per metre), ".tga" (32 bits) and ".tif" (dpi as dots per inch). A failure inside records
+ * "WriteToFileRGBA32 Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGBA32(const uint8_t* rgba, int32_t width, int32_t height, const char* path, const char* extension, int32_t dpi);
+/* Reads any picture file ORV_ReadFromFile reads and writes a 24-bit BMP thumbnail of it
+ * whose longer side is 100 pixels (the other trunc((100.0 / longer) x shorter), at least 1;
+ * small pictures are enlarged), alpha dropped, no resolution stored. Always returns 0; a
+ * source that cannot be read, a null path or an unwritable destination write nothing. A
+ * failure inside (memory) records "MakeThumbnails Excpt" and leaves no file. */
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeThumbnail(const char* source, const char* destination);
+/* The same as a JPEG of quality 75 that fits a boxWidth x boxHeight box: a picture relatively
+ * taller than the box gets the box's height, any other the box's width, the other side in
+ * proportion (at least 1); a picture that already fits keeps its size and is never enlarged.
+ * A box side below 1 writes nothing. A failure inside records "MakeWebPic Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* destination, int32_t boxWidth, int32_t boxHeight);
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
 

@@ -40,15 +40,21 @@ kit::ImageView EntryView(UndoEntry& e, int bytesPerPixel) {
     return {reinterpret_cast<std::uint8_t*>(p), w, h, bytesPerPixel, static_cast<std::ptrdiff_t>(w) * bytesPerPixel};
 }
 
-void ReleaseEntry(EngineState& s, UndoEntry& e, std::uint8_t flag, bool account) {
+struct EntryBlocks {
+    kit::Buffer<std::uint16_t> pixels, mask;
+};
+
+// Resets an entry (flag, rectangle 0), taking what it held off UndoMemoryKB when `account`;
+// hands its blocks back so that a caller may reuse them (dropping them frees them).
+EntryBlocks ReleaseEntry(EngineState& s, UndoEntry& e, std::uint8_t flag, bool account) {
     if (account && e.Pixels) {
         s.undo.UndoMemoryKB = ClampToInt(s.undo.UndoMemoryKB - EntryKB(e.Area, 10));
         if (s.undo.UndoMemoryKB < 0) s.undo.UndoMemoryKB = 0;
     }
-    e.Pixels.reset();
-    e.Mask.reset();
+    EntryBlocks blocks{std::move(e.Pixels), std::move(e.Mask)};
     e.MaskFlag = flag;
     e.Area = Rect{};
+    return blocks;
 }
 
 int Levels(const EngineState& s) {
@@ -179,20 +185,32 @@ void SaveUndoBuffer(EngineState& s) {
         if (w < 1 || h < 1) return;
         // 3. A budget from free memory: the history may grow by three quarters of it.
         if (u.UndoAutoLimit != 0) u.UndoLimitKB = ClampToInt(AutoBudgetKB() + u.UndoMemoryKB);
-        // 4. Evict from the oldest end until the new entry fits, then allocate.
-        kit::Buffer<std::uint16_t> pixels, mask;
+        // 4. Evict from the oldest end until the new entry fits, then allocate. Blocks of an
+        // evicted entry that have the size needed are taken over instead of being freed and
+        // allocated again: the same memory, already mapped.
+        const std::size_t pixelValues = static_cast<std::size_t>(w * h) * 4, maskValues = static_cast<std::size_t>(w * h);
+        kit::Buffer<std::uint16_t> pixels, mask, sparePixels, spareMask;
+        const auto obtain = [](kit::Buffer<std::uint16_t>& spare, std::size_t values) {
+            if (spare.present() && spare.size() == values) return std::move(spare);
+            spare.reset();
+            return kit::Buffer<std::uint16_t>::Allocate(values);
+        };
         for (int i = levels - 1; i >= 0; --i) {
             UndoEntry& e = u.UndoTable[static_cast<std::size_t>(i)];
-            if (e.Pixels) ReleaseEntry(s, e, 0, true);
+            if (e.Pixels) {
+                EntryBlocks old = ReleaseEntry(s, e, 0, true);
+                if (old.pixels.size() == pixelValues) sparePixels = std::move(old.pixels);
+                if (old.mask.size() == maskValues) spareMask = std::move(old.mask);
+            }
             if (u.UndoMemoryKB + w * h * 10 / 1024 < u.UndoLimitKB) {
                 try {
-                    pixels = kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(w * h) * 4);
+                    pixels = obtain(sparePixels, pixelValues);
                 } catch (const std::bad_alloc&) {
                     continue;
                 }
                 u.UndoMemoryKB = ClampToInt(u.UndoMemoryKB + w * h * 8 / 1024);
                 try {
-                    mask = kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(w * h));
+                    mask = obtain(spareMask, maskValues);
                     u.UndoMemoryKB = ClampToInt(u.UndoMemoryKB + w * h * 2 / 1024);
                 } catch (const std::bad_alloc&) {
                     // The entry goes on without its mask block.
@@ -217,16 +235,27 @@ void SaveUndoBuffer(EngineState& s) {
         e.Area = r;
         u.EntryLayer[0] = s.layers.CurrentLayer;
         // 8. The rectangle's former state into the entry; 9. the back buffer brought up to date.
+        // For the whole image the entry's former state is the back buffer itself: the two
+        // blocks change places and only the present state is copied.
         const int x = r.X0, y = r.Y0;
-        const kit::ImageView entry = EntryView(e, 8);
-        const kit::ImageView layer = PixelView(s, slot->Pixels.data());
-        const kit::ImageView back = PixelView(s, u.BackBuffer.Pixels.data());
-        kit::CopyRect(entry, 0, 0, back, x, y, entry.width, entry.height);
-        kit::CopyRect(back, x, y, layer, x, y, entry.width, entry.height);
-        const kit::ImageView maskPlane = MaskView(s, s.mask.MaskPlane.data());
-        const kit::ImageView backMask = MaskView(s, u.BackBuffer.Mask.data());
-        if (e.Mask) kit::CopyRect(EntryView(e, 2), 0, 0, backMask, x, y, entry.width, entry.height);
-        kit::CopyRect(backMask, x, y, maskPlane, x, y, entry.width, entry.height);
+        const bool wholeImage = x == 0 && y == 0 && w == s.ImageWidth && h == s.ImageHeight;
+        const std::size_t n = s.ImagePixels();
+        if (wholeImage) {
+            std::swap(e.Pixels, u.BackBuffer.Pixels);
+            std::memcpy(u.BackBuffer.Pixels.data(), slot->Pixels.data(), n * 8);
+            if (e.Mask) std::swap(e.Mask, u.BackBuffer.Mask);
+            std::memcpy(u.BackBuffer.Mask.data(), s.mask.MaskPlane.data(), n * 2);
+        } else {
+            const kit::ImageView entry = EntryView(e, 8);
+            const kit::ImageView layer = PixelView(s, slot->Pixels.data());
+            const kit::ImageView back = PixelView(s, u.BackBuffer.Pixels.data());
+            kit::CopyRect(entry, 0, 0, back, x, y, entry.width, entry.height);
+            kit::CopyRect(back, x, y, layer, x, y, entry.width, entry.height);
+            const kit::ImageView maskPlane = MaskView(s, s.mask.MaskPlane.data());
+            const kit::ImageView backMask = MaskView(s, u.BackBuffer.Mask.data());
+            if (e.Mask) kit::CopyRect(EntryView(e, 2), 0, 0, backMask, x, y, entry.width, entry.height);
+            kit::CopyRect(backMask, x, y, maskPlane, x, y, entry.width, entry.height);
+        }
         // 10.
         u.DirtyRect = ResetDirtyRect(s);
     } catch (...) {

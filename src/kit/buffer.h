@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace orv::kit {
 
@@ -28,6 +29,18 @@ template <class T>
 class Buffer {
 public:
     Buffer() = default;
+    Buffer(Buffer&& other) noexcept { *this = std::move(other); }
+    // A buffer moved from is none.
+    Buffer& operator=(Buffer&& other) noexcept {
+        if (this != &other) {
+            data_ = std::move(other.data_);
+            count_ = other.count_;
+            present_ = other.present_;
+            other.count_ = 0;
+            other.present_ = false;
+        }
+        return *this;
+    }
 
     static Buffer Allocate(std::size_t count) {
         Buffer b;

@@ -144,9 +144,10 @@ void InvertAlphaRGBA32(std::uint8_t* buffer, std::size_t pixels) {
 void SetColorAlpha(EngineState& s, int red, int green, int blue) {
     LayerSlot* slot = CurrentImageSlot(s);
     if (slot == nullptr) return;
-    const auto r = static_cast<std::uint16_t>(red * 257);
-    const auto g = static_cast<std::uint16_t>(green * 257);
-    const auto b = static_cast<std::uint16_t>(blue * 257);
+    // Kept to 16 bits; unsigned so that no host value can overflow.
+    const auto r = static_cast<std::uint16_t>(static_cast<std::uint32_t>(red) * 257u);
+    const auto g = static_cast<std::uint16_t>(static_cast<std::uint32_t>(green) * 257u);
+    const auto b = static_cast<std::uint16_t>(static_cast<std::uint32_t>(blue) * 257u);
     std::uint16_t* p = slot->Pixels.data();
     const std::size_t n = s.ImagePixels();
     for (std::size_t i = 0; i < n; ++i, p += 4) {

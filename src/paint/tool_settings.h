@@ -9,6 +9,8 @@
 
 namespace orv {
 
+struct EngineState;
+
 inline constexpr int kMaxToolSize = 1000;
 
 struct Color64 {
@@ -59,5 +61,23 @@ struct ToolSettings {
     int ColorVaryTableBuiltFor = 0;
     int LumVaryTableBuiltFor = 0;
 };
+
+// The setters. Each stores what the host passes, with the derived values; none can fail
+// except the variation-table builds, which report through MakeRandArrayByte.
+void SetSize(ToolSettings& t, int size);  // size above kMaxToolSize stores kMaxToolSize
+void SetScaleSize(ToolSettings& t, int size);
+void SetColor(ToolSettings& t, int red, int green, int blue);
+void SetColorBanks(ToolSettings& t, const int (&rgb)[12]);
+void SetBlendStrength(ToolSettings& t, int value);
+void SetBlendPrimaryColorStrength(ToolSettings& t, int value);
+void SetAlpha(ToolSettings& t, int percent);
+void SetRotateBrushMode(ToolSettings& t, int mode, int degrees);
+void SetMixMode(ToolSettings& t, int mode, int amount);
+void SetPixColorVary(EngineState& s, int value);
+void SetPixLumVary(EngineState& s, int value);
+void ClearOneShotSwitches(ToolSettings& t);
+
+// 8-bit host value to the 16-bit channel of the tool colour: the low byte shifted left by 8.
+constexpr std::uint16_t ToolChannel(int value) { return static_cast<std::uint16_t>((value & 0xFF) << 8); }
 
 }  // namespace orv

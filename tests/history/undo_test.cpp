@@ -133,6 +133,7 @@ TEST_F(UndoHistory, TheBudgetEvictsOldEntries) {
         ++undos;
     }
     EXPECT_EQ(undos, (1024 - 40 - 1) / 40);
+    EXPECT_EQ(state().undo.UndoMemoryKB, 40 + undos * 40) << "evicted entries are no longer counted";
 }
 
 TEST_F(UndoHistory, UndoSwitchesToTheEntrysLayer) {

@@ -80,6 +80,11 @@ TEST(Buffer, AllocatesZeroedAndFailsCleanly) {
     EXPECT_THROW(Buffer<std::uint8_t>::Allocate(1), std::bad_alloc);
     EXPECT_NO_THROW(Buffer<std::uint8_t>::Allocate(1));
     EXPECT_TRUE(Buffer<std::uint8_t>::Allocate(0).present()) << "an empty buffer is still there";
+    Buffer<std::uint16_t> moved = std::move(b);
+    EXPECT_TRUE(moved.present());
+    EXPECT_EQ(moved.size(), 10u);
+    EXPECT_FALSE(b.present()) << "a buffer moved from is none";
+    EXPECT_EQ(b.size(), 0u);
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ TEST_F(LayerTable, SetColorAlphaColoursOnlyPixelsBelowAlpha256) {
     EXPECT_EQ(ORV_GetAlpha64(0, 0), 0);
     EXPECT_EQ(ORV_GetRed64(1, 0), 0);
     EXPECT_EQ(ORV_GetAlpha64(1, 0), 256);
+    ORV_SetColorAlpha(INT32_MAX, INT32_MIN, -1);  // any int is kept to 16 bits, never overflows
+    EXPECT_EQ(ORV_GetRed64(0, 0), (0x7FFFFFFFu * 257u) & 0xFFFF);
+    EXPECT_EQ(ORV_GetBlue64(0, 0), (0xFFFFFFFFu * 257u) & 0xFFFF);
 }
 
 TEST_F(LayerTable, SwapExchangesWholeSlotsAndTwiceRestoresThem) {

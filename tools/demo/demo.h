@@ -6,5 +6,7 @@
 
 int demo_layers_and_undo(void);
 int demo_compositing(void);
+int demo_selection_and_fill(void);
+int demo_files_write(void);
 
 #endif

@@ -8,6 +8,8 @@ int main(void) {
     int failures = 0;
     failures += demo_layers_and_undo();
     failures += demo_compositing();
+    failures += demo_selection_and_fill();
+    failures += demo_files_write();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

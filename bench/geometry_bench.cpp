@@ -1,0 +1,217 @@
+// Resampling against two well-known single-threaded resamplers on the same picture, and the
+// exact geometry (quarter turns, mirrors) against a memcpy of the same bytes.
+//
+// Resize: a 4000 x 3000 RGBA32 picture to 1000 x 750 ("down") and to 8000 x 6000 ("up") with
+// Lanczos3, bicubic and bilinear. Every run allocates its output, as the baselines do. Each of
+// our benchmarks appears twice, labelled once with each baseline; bench/ratios.py prints the
+// ratios (below 1: faster than the baseline).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/buffer.h"
+#include "kit/geometry.h"
+#include "kit/resample.h"
+
+#if defined(ORV_BENCH_HAVE_VIPS)
+#include <vips/vips.h>
+#endif
+
+namespace {
+
+using orv::kit::ImageView;
+using orv::kit::ResampleFilter;
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+struct Job {
+    const char* name;  // as the Pillow script spells it
+    ResampleFilter filter;
+    int width, height;
+    const char* direction;
+};
+
+const Job kJobs[] = {
+    {"lanczos3", ResampleFilter::Lanczos3, 1000, 750, "down"}, {"bicubic", ResampleFilter::Bicubic, 1000, 750, "down"},
+    {"bilinear", ResampleFilter::Bilinear, 1000, 750, "down"}, {"lanczos3", ResampleFilter::Lanczos3, 8000, 6000, "up"},
+    {"bicubic", ResampleFilter::Bicubic, 8000, 6000, "up"},    {"bilinear", ResampleFilter::Bilinear, 8000, 6000, "up"},
+};
+
+// A photograph-like input: smooth gradients with fine detail, and a varying alpha.
+const std::vector<std::uint8_t>& Input() {
+    static const std::vector<std::uint8_t> picture = [] {
+        std::vector<std::uint8_t> p(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        std::uint32_t noise = 12345;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                std::uint8_t* q = &p[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+                q[0] = static_cast<std::uint8_t>(x * 255 / kWidth + (noise >> 29));
+                q[1] = static_cast<std::uint8_t>(y * 255 / kHeight + (noise >> 28 & 7));
+                q[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
+                q[3] = static_cast<std::uint8_t>(255 - ((x / 64 + y / 64) % 2) * 64);
+            }
+        return p;
+    }();
+    return picture;
+}
+
+std::string Name(const char* who, const Job& j) { return std::string(who) + "/" + j.name + "/" + j.direction; }
+
+void Ours(benchmark::State& state, const Job* job) {
+    const auto& input = Input();
+    const ImageView in{const_cast<std::uint8_t*>(input.data()), kWidth, kHeight, 4, kWidth * 4};
+    for (auto _ : state) {
+        auto out = orv::kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(job->width) * job->height * 4);
+        const ImageView o{out.data(), job->width, job->height, 4, static_cast<std::ptrdiff_t>(job->width) * 4};
+        if (!orv::kit::Resample(in, o, job->filter)) state.SkipWithError("resample refused");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// Runs the Pillow script once (it repeats the resize itself) and reports its fastest run.
+void Pillow(benchmark::State& state, const Job* job) {
+    static const std::string raw = [] {
+        const std::string path = "/tmp/orvcore_bench_geometry_input.rgba";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f != nullptr) {
+            std::fwrite(Input().data(), 1, Input().size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }();
+    const std::string command = std::string("/usr/bin/python3 ") + ORV_BENCH_DIR + "/pillow_resize.py " + raw + " " +
+                                std::to_string(kWidth) + " " + std::to_string(kHeight) + " " +
+                                std::to_string(job->width) + " " + std::to_string(job->height) + " " + job->name + " 5";
+    for (auto _ : state) {
+        FILE* p = popen(command.c_str(), "r");
+        double seconds = -1;
+        if (p == nullptr || std::fscanf(p, "%lf", &seconds) != 1) seconds = -1;
+        if (p != nullptr) pclose(p);
+        if (seconds <= 0) {
+            state.SkipWithError("Pillow is not available (scripts/install-bench-deps)");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+#if defined(ORV_BENCH_HAVE_VIPS)
+bool StartVips() {
+    static const bool started = [] {
+        if (VIPS_INIT("orvcore_bench") != 0) return false;
+        vips_concurrency_set(1);
+        vips_cache_set_max(0);
+        return true;
+    }();
+    return started;
+}
+
+VipsKernel KernelOf(const Job& j) {
+    switch (j.filter) {
+        case ResampleFilter::Bilinear: return VIPS_KERNEL_LINEAR;
+        case ResampleFilter::Bicubic: return VIPS_KERNEL_CUBIC;
+        default: return VIPS_KERNEL_LANCZOS3;
+    }
+}
+
+// vips_reduce for reducing (the whole kernel, like ours); vips_resize for both directions.
+void Vips(benchmark::State& state, const Job* job, bool reduce) {
+    if (!StartVips()) {
+        state.SkipWithError("libvips did not start");
+        return;
+    }
+    const auto& input = Input();
+    const double scale = static_cast<double>(job->width) / kWidth;
+    for (auto _ : state) {
+        VipsImage* in = vips_image_new_from_memory(input.data(), input.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
+        VipsImage* out = nullptr;
+        const int failed = reduce ? vips_reduce(in, &out, 1 / scale, 1 / scale, "kernel", KernelOf(*job), nullptr)
+                                  : vips_resize(in, &out, scale, "kernel", KernelOf(*job), nullptr);
+        std::size_t size = 0;
+        void* pixels = failed ? nullptr : vips_image_write_to_memory(out, &size);
+        if (pixels == nullptr) state.SkipWithError(vips_error_buffer());
+        g_free(pixels);
+        if (out != nullptr) g_object_unref(out);
+        g_object_unref(in);
+    }
+}
+#endif
+
+// Quarter turns and mirrors of a 4096 x 4096 RGBA32 picture; the baseline copies its bytes.
+constexpr int kSide = 4096;
+constexpr std::size_t kBytes = static_cast<std::size_t>(kSide) * kSide * 4;
+
+void CopyPicture(benchmark::State& state) {
+    std::vector<std::uint8_t> a(kBytes, 1), b(kBytes, 2);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), kBytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+template <class Op>
+void Geometry(benchmark::State& state, Op op) {
+    std::vector<std::uint8_t> a(kBytes), b(kBytes, 2);
+    for (std::size_t i = 0; i < kBytes; ++i) a[i] = static_cast<std::uint8_t>(i * 7);
+    const ImageView va{a.data(), kSide, kSide, 4, kSide * 4}, vb{b.data(), kSide, kSide, 4, kSide * 4};
+    for (auto _ : state) {
+        op(va, vb);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("CopyPicture/real_time");
+}
+
+const int kRegistered = [] {
+    for (const Job& j : kJobs) {
+        benchmark::RegisterBenchmark(Name("Resize", j).c_str(), Ours, &j)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(Name("Pillow", j).c_str(), Pillow, &j)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+#if defined(ORV_BENCH_HAVE_VIPS)
+        if (std::strcmp(j.direction, "down") == 0)
+            benchmark::RegisterBenchmark(Name("VipsReduce", j).c_str(), Vips, &j, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(Name("VipsResize", j).c_str(), Vips, &j, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+    }
+    // The same runs again, each labelled with one baseline, so that every ratio is printed.
+    for (const Job& j : kJobs) {
+        auto label = [&j](const char* base) {
+            return [&j, base](benchmark::State& state) {
+                Ours(state, &j);
+                state.SetLabel(Name(base, j) + (std::strcmp(base, "Pillow") == 0 ? "/manual_time" : "/real_time"));
+            };
+        };
+        benchmark::RegisterBenchmark((Name("Resize", j) + "/vs_pillow").c_str(), label("Pillow"))
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+#if defined(ORV_BENCH_HAVE_VIPS)
+        if (std::strcmp(j.direction, "down") == 0)
+            benchmark::RegisterBenchmark((Name("Resize", j) + "/vs_vips_reduce").c_str(), label("VipsReduce"))
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((Name("Resize", j) + "/vs_vips_resize").c_str(), label("VipsResize"))
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+    }
+    benchmark::RegisterBenchmark("CopyPicture", CopyPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+    using orv::kit::QuarterTurn;
+    benchmark::RegisterBenchmark("TurnClockwise", [](benchmark::State& s) {
+        Geometry(s, [](const ImageView& a, const ImageView& b) { orv::kit::Turn(a, b, QuarterTurn::Clockwise); });
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("TurnCounterClockwise", [](benchmark::State& s) {
+        Geometry(s, [](const ImageView& a, const ImageView& b) { orv::kit::Turn(a, b, QuarterTurn::CounterClockwise); });
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("FlipHorizontal", [](benchmark::State& s) {
+        Geometry(s, [](const ImageView& a, const ImageView&) { orv::kit::FlipHorizontal(a); });
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("FlipVertical", [](benchmark::State& s) {
+        Geometry(s, [](const ImageView& a, const ImageView&) { orv::kit::FlipVertical(a); });
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    return 0;
+}();
+
+}  // namespace

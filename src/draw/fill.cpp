@@ -1,0 +1,147 @@
+#include "draw/fill.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "draw/working_copy.h"
+#include "kit/buffer.h"
+#include "kit/colour_word.h"
+#include "kit/vector_clones.h"
+#include "kit/flood_fill.h"
+#include "layers/layer_table.h"
+#include "layers/transfer.h"
+
+namespace orv {
+
+bool FindFillMode(const char* name, FillMode& mode) {
+    if (name == nullptr) return false;
+    for (const FillModeName& m : kFillModes)
+        if (std::strcmp(name, m.name) == 0) {
+            mode = m.mode;
+            return true;
+        }
+    return false;
+}
+
+std::int64_t FillTolerance(int percent) {
+    const double p = std::clamp(percent, 0, 100);
+    return static_cast<std::int64_t>(p * 0.01 * static_cast<double>(kit::kMaxColourDistance));
+}
+
+namespace {
+
+constexpr std::uint32_t PixelColour(std::uint32_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return word & 0xFFFFFFu;
+    } else {
+        return (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u);
+    }
+}
+
+// Sets the bit of every pixel's R | G << 8 | B << 16 below limit. Neighbouring pixels tend to
+// share a word of the bitmap: a block of 32 that does is gathered without branches (so
+// it vectorises, with AVX2 where the processor has it) and reaches memory in one store.
+ORV_KIT_VECTOR_CLONES void MarkColours(const std::uint8_t* rgba, std::size_t pixels, std::uint64_t* bits,
+                                         std::uint32_t limit) {
+    std::size_t i = 0;
+    auto mark = [&](std::size_t k) {
+        std::uint32_t w;
+        std::memcpy(&w, rgba + k * 4, 4);
+        const std::uint32_t c = PixelColour(w);
+        if (c < limit) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    };
+    for (; i + 32 <= pixels; i += 32) {
+        std::uint32_t first;
+        std::memcpy(&first, rgba + i * 4, 4);
+        const std::uint32_t block = PixelColour(first) >> 6;
+        std::uint32_t apart = 0, low = 0, high = 0;
+        for (int k = 0; k < 32; ++k) {
+            std::uint32_t w;
+            std::memcpy(&w, rgba + (i + static_cast<std::size_t>(k)) * 4, 4);
+            const std::uint32_t c = PixelColour(w);
+            apart |= (c >> 6) ^ block;
+            apart |= static_cast<std::uint32_t>(c >= limit);
+            const std::uint32_t bit = 1u << (c & 31);
+            low |= (c & 32) != 0 ? 0u : bit;
+            high |= (c & 32) != 0 ? bit : 0u;
+        }
+        if (apart == 0) {
+            bits[block] |= static_cast<std::uint64_t>(high) << 32 | low;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 32; ++k) mark(k);
+    }
+    for (; i < pixels; ++i) mark(i);
+}
+
+}  // namespace
+
+std::uint32_t FindUnusedColor(const std::uint8_t* rgba, std::size_t pixels) {
+    constexpr std::size_t kColours = std::size_t{1} << 24;
+    if (rgba == nullptr) return 0;
+    // Among the first pixels + 1 candidates at least one is absent, so the bitmap need not
+    // reach further than that.
+    const std::size_t limit = std::min(kColours, pixels + 1);
+    auto present = kit::Buffer<std::uint64_t>::Allocate((limit + 63) / 64);
+    std::uint64_t* bits = present.data();
+    MarkColours(rgba, pixels, bits, static_cast<std::uint32_t>(limit));
+    for (std::size_t w = 0; w < present.size(); ++w) {
+        if (bits[w] == ~std::uint64_t{0}) continue;
+        const std::size_t colour = w * 64 + static_cast<std::size_t>(std::countr_one(bits[w]));
+        return colour < limit ? static_cast<std::uint32_t>(colour) : 0;
+    }
+    return 0;
+}
+
+void SetAlphaFromRGBAImageColor(const EngineState& s, std::uint8_t* rgba, int red, int green, int blue) {
+    if (rgba == nullptr) return;
+    const std::size_t n = s.ImagePixels();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t* p = rgba + i * 4;
+        if (p[0] == red && p[1] == green && p[2] == blue) p[3] = 0;
+    }
+}
+
+void FloodFill(EngineState& s, int red, int green, int blue, int x, int y, int tolerance, const char* modeName) {
+    const std::int64_t t = FillTolerance(tolerance);
+    if (x < 0 || y < 0 || x >= s.ImageWidth || y >= s.ImageHeight) return;
+    if (!MakeWorkingCopy(s)) return;
+    WorkingCopyScope scope(s);
+    FillMode mode;
+    if (!FindFillMode(modeName, mode)) return;
+    const kit::ImageView copy = WorkingCopy(s);
+    const std::uint32_t seedColour = ReaderColourToWord(ColorAtSurface(s, x, y));
+    const std::uint32_t colour = kit::MakeWord(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                                               static_cast<std::uint8_t>(blue));
+    if (mode == FillMode::FloodToAlpha && s.layers.CurrentLayer == 1) mode = FillMode::Flood;
+    switch (mode) {
+        case FillMode::Replace:
+            if (!kit::ColorReplace(copy, seedColour, colour, t, kit::AlphaWrite::Keep)) return;
+            break;
+        case FillMode::ReplaceToAlpha: {
+            const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
+            if (!kit::ColorReplace(copy, seedColour, marker, t, kit::AlphaWrite::Keep)) return;
+            SetAlphaFromRGBAImageColor(s, copy.data, marker & 0xFF, (marker >> 8) & 0xFF, (marker >> 16) & 0xFF);
+            break;
+        }
+        case FillMode::Flood: {
+            // The region is marked with a colour found nowhere else, then exactly the marked
+            // pixels take the colour, opaque.
+            const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
+            kit::FloodFill(copy, x, y, marker, t, kit::AlphaWrite::Keep);
+            if (!kit::ColorReplace(copy, marker, colour | 0xFF000000u, 0, kit::AlphaWrite::Write)) return;
+            break;
+        }
+        case FillMode::FloodToAlpha: {
+            const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
+            kit::FloodFill(copy, x, y, marker, t, kit::AlphaWrite::Keep);
+            SetAlphaFromRGBAImageColor(s, copy.data, marker & 0xFF, (marker >> 8) & 0xFF, (marker >> 16) & 0xFF);
+            break;
+        }
+    }
+    WriteBackWorkingCopy(s);
+}
+
+}  // namespace orv

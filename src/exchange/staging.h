@@ -1,0 +1,21 @@
+// The staging picture NewRGBA that file reading, paste, capture and scanning fill and
+// ORV_SetInNewRGBA places. It is independent of the canvas: its size is the picture's own.
+#pragma once
+
+#include "engine/engine_state.h"
+
+namespace orv {
+
+// Replaces the staging picture by an allocated one of width x height RGBA32 pixels (content
+// undefined until the caller fills it). The size is stored first; when the pixels cannot be
+// allocated (or a side is not positive) they stay absent and "CreateNewRGBA Excpt" is recorded,
+// so callers test the pixels, not the size.
+void CreateNewRGBA(EngineState& s, int width, int height);
+
+// Frees the staging pixels; the size is kept, so the getters still report the last picture.
+void DeleteNewRGBA(EngineState& s);
+
+// True when the staging picture has pixels.
+inline bool HasNewRGBA(const EngineState& s) { return s.NewRGBA.pixels.data() != nullptr; }
+
+}  // namespace orv

@@ -1,0 +1,369 @@
+#include "paint/dab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "layers/layer_table.h"
+#include "mask/mask_ops.h"
+#include "paint/dab_pixel.h"
+#include "paint/mix_modes.h"
+#include "paint/tip.h"
+#include "paint/tool_settings.h"
+
+namespace orv {
+
+void WidenDirtyRect(EngineState& s, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+    l = std::max<std::int64_t>(l, 0);
+    r = std::min<std::int64_t>(r, s.ImageWidth - 1);
+    t = std::max<std::int64_t>(t, 0);
+    b = std::min<std::int64_t>(b, s.ImageHeight - 1);
+    Rect& d = s.undo.DirtyRect;
+    d.X0 = static_cast<int>(std::min<std::int64_t>(d.X0, l));
+    d.Y0 = static_cast<int>(std::min<std::int64_t>(d.Y0, t));
+    d.X1 = static_cast<int>(std::max<std::int64_t>(d.X1, r));
+    d.Y1 = static_cast<int>(std::max<std::int64_t>(d.Y1, b));
+}
+
+std::uint16_t* PaintTargetPlane(EngineState& s) {
+    if (s.PaintLayer.HasPlane()) return PlaneCoversImage(s, s.PaintLayer) ? s.PaintLayer.Pixels.data() : nullptr;
+    LayerSlot* slot = CurrentImageSlot(s);
+    return slot != nullptr ? slot->Pixels.data() : nullptr;
+}
+
+namespace {
+
+using dab::Limit16;
+
+// Sequential reads from a variation table, from a position set at each row's start. A read
+// past the end continues at the start; a table that is not there gives 0.
+struct TableReader {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t position = 0;
+
+    void Start(std::size_t p) { position = size != 0 ? p % size : 0; }
+    int Next() {
+        if (size == 0) return 0;
+        const int v = data[position];
+        if (++position == size) position = 0;
+        return v;
+    }
+};
+
+// The clipped square of a dab and how its rows and columns map to the tip.
+struct DabGeometry {
+    int left = 0, top = 0, right = 0, bottom = 0;  // image pixels, right and bottom one past
+    int firstColumn = 0;                          // c0: tip column of the first image column
+    int firstRow = 0;                             // i0: ScaleTable index of the first image row
+};
+
+DabGeometry Geometry(EngineState& s, int x, int y) {
+    const ToolSettings& t = s.tool;
+    const std::int64_t n = t.ScaleSize;
+    const std::int64_t half = n / 2;
+    std::int64_t left = static_cast<std::int64_t>(x) - half, top = static_cast<std::int64_t>(y) - half;
+    std::int64_t right = left + n, bottom = top + n;
+    DabGeometry g;
+    if (left < 0) {
+        if (right > 0) g.firstColumn = t.ScaleTable[static_cast<std::size_t>(-left)];
+        left = 0;
+    }
+    if (top < 0) {
+        // Only rows inside the image are walked, so i0 is used only when it is below n.
+        g.firstRow = bottom > 0 ? static_cast<int>(-top) : 0;
+        top = 0;
+    }
+    right = std::min<std::int64_t>(right, s.ImageWidth);
+    bottom = std::min<std::int64_t>(bottom, s.ImageHeight);
+    WidenDirtyRect(s, left, top, right, bottom);
+    // Ranges that are empty stay empty after clamping into int.
+    g.left = static_cast<int>(std::min<std::int64_t>(left, s.ImageWidth));
+    g.top = static_cast<int>(std::min<std::int64_t>(top, s.ImageHeight));
+    g.right = static_cast<int>(std::max<std::int64_t>(right, g.left));
+    g.bottom = static_cast<int>(std::max<std::int64_t>(bottom, g.top));
+    return g;
+}
+
+void RepickGrit(EngineState& s) {
+    ToolSettings& t = s.tool;
+    if (t.DrawingLengthLeft >= 1) return;
+    int k;
+    do k = Draw(s.random) % kGritMapCount;
+    while (k == s.tip.GritInUse.map);
+    const int oy = Draw(s.random) % 25;
+    const int ox = Draw(s.random) % 25;
+    s.tip.GritInUse = GritCursor{k, static_cast<std::size_t>(oy) * ToolSide(s) + static_cast<std::size_t>(ox)};
+    t.DrawingLengthLeft = t.DrawingLength;
+}
+
+// Everything a dab's pixels read, resolved once per dab.
+struct DabContext {
+    std::size_t side = 0;          // s
+    std::size_t tipCells = 0;      // s * s: tip positions that exist
+    int imageWidth = 0;
+    int size = 0, halfSize = 0;    // Size, hT
+    const std::uint16_t* tip = nullptr;
+    const std::uint8_t* grit = nullptr;  // map start plus offset, or none when the test is off
+    int density = 0;
+    int alpha = 0, alphaScale = 0;
+    const std::uint8_t* texture = nullptr;
+    const std::uint16_t* mask = nullptr;  // none when the mask is not active
+    bool solid = false;
+    bool erase = false;
+    bool alphaLock = false;
+    bool imageBrush = false;
+    bool remix = false;
+    float rotateSin = 0, rotateCos = 0;
+    MixPixel Q;                    // the dab colour
+    std::int64_t P[4] = {};        // BlendPrimaryColorStrength * Q, or 0
+    int primaryStrength = 0, primaryInverse = 0;
+    std::uint32_t blendStrength = 0, blendInverse = 0;
+    int pixColorVary = 0, pixLumVary = 0;
+    int mixMode = 0;
+    MixFunction mix = nullptr;
+    MixParameters mixParameters;
+    std::uint16_t* target = nullptr;
+    std::uint16_t* blend = nullptr;
+    TableReader colorTable, lumTable;
+};
+
+// Coverage of a dab pixel from the tip, the tool opacity, the texture and the mask; 0 when
+// the pixel is skipped.
+inline std::uint32_t Coverage(const DabContext& c, std::size_t idx, std::size_t imageIndex) {
+    if (idx >= c.tipCells) return 0;
+    if (c.grit != nullptr && c.grit[idx] > c.density) return 0;
+    std::uint32_t a = dab::ApplyToolAlpha(c.tip[idx], c.alpha, c.alphaScale);
+    if (c.texture != nullptr) a = dab::ApplyTexture(a, c.texture[imageIndex]);
+    if (c.mask != nullptr) a = dab::ApplyMask(a, c.mask[imageIndex]);
+    if (a == 0) return 0;
+    return c.solid ? 0xFFFFu : a;
+}
+
+template <bool kRotate>
+inline std::size_t TipIndex(const DabContext& c, int tr, int tc) {
+    if constexpr (kRotate) {
+        const double dx = tc - c.halfSize, dy = tr - c.halfSize;
+        const double u = std::trunc(dx * c.rotateCos - dy * c.rotateSin) + c.halfSize;
+        const double v = std::trunc(dx * c.rotateSin + dy * c.rotateCos) + c.halfSize;
+        if (u >= 0 && u < c.size && v >= 0 && v < c.size)
+            return static_cast<std::size_t>(v) * c.side + static_cast<std::size_t>(u);
+    }
+    return static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(tc);
+}
+
+// One row of a dab. kBlend: the source comes from the blend buffer; kNormal: mix mode 32.
+template <bool kBlend, bool kRotate, bool kNormal>
+void PaintRow(DabContext& c, RandomState& random, const int* scale, int tr, int py, int left, int right, int c0) {
+    const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(c.imageWidth);
+    std::uint16_t* out = c.target + rowStart * 4;
+    for (int px = left; px < right; ++px) {
+        const int tc = c0 + scale[px - left];
+        const std::size_t idx = TipIndex<kRotate>(c, tr, tc);
+        std::uint32_t a = Coverage(c, idx, rowStart + static_cast<std::size_t>(px));
+        if (a == 0) continue;
+
+        MixPixel S;
+        if constexpr (kBlend) {
+            const std::uint16_t* b = c.blend + idx * 4;
+            S = {b[0], b[1], b[2], b[3]};
+            if (c.imageBrush && S.A < 0xFFFF) {
+                a = (a * S.A) >> 16;
+                S.A = 0xFFFF;
+                if (a == 0) a = 1;
+            }
+            if (c.pixColorVary > 0) {
+                const std::int64_t d = dab::VaryOffset(c.pixColorVary, c.colorTable.Next());
+                S.R = Limit16(S.R + d);
+                S.G = Limit16(S.G + d);
+                S.B = Limit16(S.B + d);
+            }
+            if (c.pixLumVary > 0) {
+                const int lb = c.lumTable.Next();
+                S.R = dab::LumVary(S.R, c.pixLumVary, lb);
+                S.G = dab::LumVary(S.G, c.pixLumVary, lb);
+                S.B = dab::LumVary(S.B, c.pixLumVary, lb);
+            }
+            if (c.primaryStrength != 0) {
+                S.R = dab::PrimaryMix(S.R, c.primaryInverse, c.P[0]) & 0xFFFF;
+                S.G = dab::PrimaryMix(S.G, c.primaryInverse, c.P[1]) & 0xFFFF;
+                S.B = dab::PrimaryMix(S.B, c.primaryInverse, c.P[2]) & 0xFFFF;
+                S.A = dab::PrimaryMix(S.A, c.primaryInverse, c.P[3]) & 0xFFFF;
+            }
+        } else {
+            S = c.Q;
+            if (c.pixColorVary > 0) {
+                const std::int64_t d = dab::VaryOffset(c.pixColorVary, Draw(random));
+                S.R = Limit16(c.Q.R + d);
+                S.G = Limit16(c.Q.G + d);
+                S.B = Limit16(c.Q.B + d);
+                S.A = Limit16(c.Q.A + d);
+            }
+            if (c.pixLumVary > 0) {
+                const int lb = c.lumTable.Next();
+                S.R = dab::LumVary(S.R, c.pixLumVary, lb);
+                S.G = dab::LumVary(S.G, c.pixLumVary, lb);
+                S.B = dab::LumVary(S.B, c.pixLumVary, lb);
+            }
+        }
+
+        std::uint16_t* p = out + static_cast<std::size_t>(px) * 4;
+        const MixPixel D = dab::TintDestination(MixPixel{p[0], p[1], p[2], p[3]}, S, a);
+        if (c.erase) S.A = 0;
+        MixResult M;
+        if constexpr (kNormal)
+            M = {S.R, S.G, S.B, S.A};
+        else
+            M = c.mix(D, S, c.mixParameters);
+        const MixPixel o = dab::Composite(M, D, a);
+        if constexpr (kBlend) {
+            if (c.remix) {
+                const MixPixel r = dab::Remix(D, S, c.blendStrength, c.blendInverse);
+                std::uint16_t* b = c.blend + idx * 4;
+                b[0] = static_cast<std::uint16_t>(r.R);
+                b[1] = static_cast<std::uint16_t>(r.G);
+                b[2] = static_cast<std::uint16_t>(r.B);
+                b[3] = static_cast<std::uint16_t>(r.A);
+            }
+        }
+        if (c.erase) {
+            p[3] = static_cast<std::uint16_t>(o.A);
+        } else {
+            p[0] = static_cast<std::uint16_t>(o.R);
+            p[1] = static_cast<std::uint16_t>(o.G);
+            p[2] = static_cast<std::uint16_t>(o.B);
+            if (!c.alphaLock) p[3] = static_cast<std::uint16_t>(o.A);
+        }
+    }
+}
+
+using RowPainter = void (*)(DabContext&, RandomState&, const int*, int, int, int, int, int);
+
+template <bool kBlend, bool kRotate>
+RowPainter ChooseMix(bool normal) {
+    return normal ? PaintRow<kBlend, kRotate, true> : PaintRow<kBlend, kRotate, false>;
+}
+
+RowPainter ChooseRowPainter(bool blend, bool rotate, bool normal) {
+    if (blend) return rotate ? ChooseMix<true, true>(normal) : ChooseMix<true, false>(normal);
+    return rotate ? ChooseMix<false, true>(normal) : ChooseMix<false, false>(normal);
+}
+
+TableReader Reader(const RandomByteArray& table) {
+    return TableReader{table.data.data(), table.data.present() ? table.data.size() : 0, 0};
+}
+
+const std::uint8_t* GritInUse(const EngineState& s) {
+    const GritCursor& g = s.tip.GritInUse;
+    if (s.tool.GritSize == 0 || g.map < 0 || g.map >= kGritMapCount) return nullptr;
+    return s.tip.GritMaps[static_cast<std::size_t>(g.map)].data() + g.offset;
+}
+
+void MaskDab(EngineState& s, int x, int y) {
+    const ToolSettings& t = s.tool;
+    const std::uint32_t grey = (static_cast<std::uint32_t>(t.Color.R) + t.Color.G + t.Color.B) / 3;
+    const std::uint32_t target = GreyToMask(grey);
+    RepickGrit(s);
+    const DabGeometry g = Geometry(s, x, y);
+    const std::size_t side = ToolSide(s);
+    const std::uint16_t* tip = s.tip.TipPlane.data();
+    const std::uint8_t* grit = GritInUse(s);
+    std::uint16_t* mask = s.mask.MaskPlane.data();
+    const int* scale = t.ScaleTable.data();
+    for (int py = g.top; py < g.bottom; ++py) {
+        const int tr = scale[g.firstRow + py - g.top];
+        std::uint16_t* row = mask + static_cast<std::size_t>(py) * static_cast<std::size_t>(s.ImageWidth);
+        for (int px = g.left; px < g.right; ++px) {
+            const std::size_t idx = static_cast<std::size_t>(tr) * side + static_cast<std::size_t>(g.firstColumn + scale[px - g.left]);
+            if (idx >= side * side) continue;
+            if (grit != nullptr && grit[idx] > t.Density) continue;
+            const std::uint32_t a = dab::ApplyToolAlpha(tip[idx], t.Alpha, t.AlphaScale);
+            if (a == 0) continue;
+            row[px] = static_cast<std::uint16_t>(dab::MaskBlend(row[px], a, target));
+        }
+    }
+}
+
+void ColourDab(EngineState& s, std::uint16_t* target, int x, int y) {
+    ToolSettings& t = s.tool;
+    DabContext c;
+    // 2. The dab colour.
+    c.Q = {t.Color.R, t.Color.G, t.Color.B, t.Color.A};
+    if (t.ColorVary > 0) {
+        const std::int64_t d = dab::VaryOffset(t.ColorVary, Draw(s.random));
+        c.Q = {Limit16(c.Q.R + d), Limit16(c.Q.G + d), Limit16(c.Q.B + d), Limit16(c.Q.A + d)};
+    }
+    if (t.EraseModeOn != 0) c.Q = {0xFFFF, 0xFFFF, 0xFFFF, 0};
+    // 3. The grit re-pick, 4. the primary colour products.
+    RepickGrit(s);
+    if (t.BlendPrimaryColorStrength > 0) {
+        const std::int64_t k = t.BlendPrimaryColorStrength;
+        c.P[0] = k * c.Q.R;
+        c.P[1] = k * c.Q.G;
+        c.P[2] = k * c.Q.B;
+        c.P[3] = k * c.Q.A;
+    }
+    // 5. Geometry.
+    const DabGeometry g = Geometry(s, x, y);
+
+    c.side = ToolSide(s);
+    c.tipCells = c.side * c.side;
+    c.imageWidth = s.ImageWidth;
+    c.size = t.Size;
+    c.halfSize = t.Size / 2;
+    c.tip = s.tip.TipPlane.data();
+    c.grit = GritInUse(s);
+    c.density = t.Density;
+    c.alpha = t.Alpha;
+    c.alphaScale = t.AlphaScale;
+    c.texture = s.tip.Texture.present() && s.tip.Texture.size() >= s.ImagePixels() ? s.tip.Texture.data() : nullptr;
+    c.mask = s.mask.MaskActive != 0 && MaskReady(s) ? s.mask.MaskPlane.data() : nullptr;
+    c.solid = t.SolidBrushMode != 0;
+    c.erase = t.EraseModeOn != 0;
+    c.alphaLock = s.layers.CurrentSlot != nullptr && s.layers.CurrentSlot->AlphaLock != 0;
+    c.imageBrush = t.ImageBrushMode != 0;
+    c.rotateSin = t.RotateSin;
+    c.rotateCos = t.RotateCos;
+    c.primaryStrength = t.BlendPrimaryColorStrength;
+    c.primaryInverse = t.PrimaryInverse;
+    c.blendStrength = static_cast<std::uint32_t>(t.BlendStrength);
+    c.blendInverse = static_cast<std::uint32_t>(t.BlendInverse);
+    c.pixColorVary = t.PixColorVary;
+    c.pixLumVary = t.PixLumVary;
+    c.mixMode = t.MixMode;
+    c.mix = MixFunctionOf(t.MixMode);
+    c.mixParameters = MixParameters{static_cast<std::uint32_t>(t.MixAmount), static_cast<std::uint32_t>(t.MixInverse),
+                                    t.MixShift, t.ColorBanks.data()};
+    c.target = target;
+    c.blend = s.BlendBuffer.Pixels.data();
+    c.colorTable = Reader(t.ColorVaryTable);
+    c.lumTable = Reader(t.LumVaryTable);
+
+    const bool blend = t.BlendStrength != 0 && t.TempDisableBlend == 0;
+    c.remix = blend && t.BlendRemix != 0;
+    const RowPainter paint = ChooseRowPainter(blend, t.RotateBrushMode == 1, c.mix == mix::Normal);
+    const int* scale = t.ScaleTable.data();
+    for (int py = g.top; py < g.bottom; ++py) {
+        // 6. The row's variation read positions.
+        if (t.PixColorVary > 0) c.colorTable.Start(static_cast<std::size_t>(Draw(s.random)) % c.side);
+        if (t.PixLumVary > 0) c.lumTable.Start(static_cast<std::size_t>(Draw(s.random)) % c.side);
+        paint(c, s.random, scale, scale[g.firstRow + py - g.top], py, g.left, g.right, g.firstColumn);
+    }
+}
+
+}  // namespace
+
+void DrawDabGrit(EngineState& s, int x, int y) {
+    ToolSettings& t = s.tool;
+    if (s.ImageExists && ToolBuffersReady(s) && t.ScaleSize <= t.Size) {
+        if (t.MaskMakerOn != 0) {
+            if (MaskReady(s)) MaskDab(s, x, y);
+        } else if (std::uint16_t* target = PaintTargetPlane(s)) {
+            ColourDab(s, target, x, y);
+        }
+    }
+    ClearOneShotSwitches(t);
+}
+
+}  // namespace orv

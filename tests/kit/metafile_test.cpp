@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "kit/metafile.h"
+#include "support/picture_files.h"
+
+namespace orv::kit {
+namespace {
+
+using test::ByteVector;
+using test::MakeEMF;
+using test::MakeWMF;
+using test::PutLE;
+using test::WmfRecord;
+
+std::array<std::uint8_t, 3> At(const OwnedImage& img, int x, int y) {
+    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * img.bytesPerPixel;
+    return {p[0], p[1], p[2]};
+}
+
+using C = std::array<std::uint8_t, 3>;
+
+TEST(Metafile, WmfPlaysShapesAndBitmapsStretchedToTheRequestedSize) {
+    const ByteVector wmf = MakeWMF();
+    const Bytes bytes(wmf.data(), wmf.size());
+    const auto own = RenderMetafile(bytes, 0, 0, 0x00FF00FF);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->width, 100);
+    EXPECT_EQ(own->height, 50);
+    EXPECT_EQ(At(*own, 10, 10), (C{255, 0, 0}));
+    EXPECT_EQ(At(*own, 60, 10), (C{0, 0, 255}));   // the DIB's top-left
+    EXPECT_EQ(At(*own, 90, 10), (C{0, 255, 0}));   // top-right
+    EXPECT_EQ(At(*own, 60, 40), (C{255, 0, 0}));   // bottom-left
+    EXPECT_EQ(At(*own, 90, 40), (C{255, 255, 255}));
+
+    const auto asked = RenderMetafile(bytes, 40, 30, 0x00FF00FF);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->width, 40);
+    EXPECT_EQ(asked->height, 30);
+    EXPECT_EQ(At(*asked, 19, 29), (C{255, 0, 0}));
+    EXPECT_EQ(At(*asked, 39, 29), (C{255, 255, 255}));
+    EXPECT_FALSE(RenderMetafile(bytes, 10001, 10, 0));
+}
+
+TEST(Metafile, WmfWithoutPlaceableHeaderUsesItsWindowAndShowsTheBackground) {
+    ByteVector wmf = MakeWMF(false);
+    const auto img = RenderMetafile(Bytes(wmf.data(), wmf.size()), 0, 0, 0x00336699);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 200);
+    EXPECT_EQ(img->height, 100);
+    // A background-only picture: drop the drawing records after the window.
+    ByteVector bare(wmf.begin(), wmf.begin() + 18 + 10 + 10);
+    WmfRecord(bare, 0x0000, {});
+    bare[6] = static_cast<std::uint8_t>(bare.size() / 2);
+    bare[7] = 0;
+    // One byte short of what the header states: truncated, refused.
+    EXPECT_FALSE(RenderMetafile(Bytes(bare.data(), bare.size() - 1), 4, 4, 0));
+    const auto empty = RenderMetafile(Bytes(bare.data(), bare.size()), 4, 4, 0x00336699);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(At(*empty, 3, 3), (C{0x99, 0x66, 0x33}));
+}
+
+TEST(Metafile, EmfPlaysFillsAndWideLinesInItsFrame) {
+    const ByteVector emf = MakeEMF();
+    const auto img = RenderMetafile(Bytes(emf.data(), emf.size()), 0, 0, 0x00FFFFFF);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 64);
+    EXPECT_EQ(img->height, 32);
+    EXPECT_EQ(At(*img, 16, 12), (C{0, 255, 0}));
+    EXPECT_EQ(At(*img, 1, 1), (C{255, 255, 255}));  // outside the ellipse
+    EXPECT_EQ(At(*img, 60, 4), (C{0, 0, 255}));
+    EXPECT_EQ(At(*img, 42, 20), (C{255, 255, 255}));  // outside the triangle
+    for (int y : {28, 29, 30}) EXPECT_EQ(At(*img, 50, y), (C{0, 0, 0}));
+    EXPECT_EQ(At(*img, 50, 25), (C{255, 255, 255}));
+    const auto doubled = RenderMetafileToRGBA(Bytes(emf.data(), emf.size()), 128, 64, 0);
+    ASSERT_TRUE(doubled);
+    EXPECT_EQ(doubled->bytesPerPixel, 4);
+    EXPECT_EQ(doubled->pixels[(12 * 2 * 128 + 16 * 2) * 4 + 1], 255);
+    EXPECT_EQ(doubled->pixels[3], 255);
+}
+
+}  // namespace
+}  // namespace orv::kit

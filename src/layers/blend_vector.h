@@ -104,19 +104,68 @@ inline V ColourRule(V s, V b) {
         const V high = Not(Product15(Not(s), Not(b)));
         return Select(Less(test, Ops::Splat(0x7FFF)), low, high);
     }
+    if constexpr (Kind == 10) {
+        // ((n - m) * B + m) >> 16: the high half, plus one where the low half and m carry.
+        const V m = Ops::MulHi(s, b);
+        const V n = Not(Ops::MulHi(Not(s), Not(b)));
+        const V low = Ops::MulLo(Ops::Sub(n, m), b);
+        const V carry = Less(Ops::Add(low, m), low);  // all ones where the sum wrapped
+        return Ops::Sub(Ops::MulHi(Ops::Sub(n, m), b), carry);
+    }
     if constexpr (Kind == 15) return Ops::AddSat(s, b);
     if constexpr (Kind == 16) return Ops::SubSat(s, Not(b));
     if constexpr (Kind == 19) return b;
     return s;
 }
 
+// The alpha shaping of the kinds these loops cover: may replace the colour s (all four lanes;
+// the alpha lane is not used) and the effective alpha a (broadcast over the pixel's lanes);
+// d is the destination's colour.
 template <int Kind>
-inline V ShapeAlpha(V a) {
-    if constexpr (Kind == 20) return Not(a);
-    if constexpr (Kind == 24) return Ops::AndNot(Ops::Eq(a, Zero()), Not(a));
-    if constexpr (Kind == 33) return Ops::AndNot(Less(Ops::Splat(0x7F00), a), a);
-    if constexpr (Kind == 34) return Zero();
-    return a;
+inline void ShapeAlpha(V& s, V& a, V d) {
+    const V none = Ops::Eq(a, Zero());
+    if constexpr (Kind == 20) {
+        s = Full();
+        a = Not(a);
+    }
+    if constexpr (Kind == 21) {
+        const V fringe = Ops::AndNot(none, Less(a, Ops::Splat(0xFF00)));
+        s = Ops::AndNot(fringe, s);
+        a = Select(fringe, Full(), a);
+    }
+    if constexpr (Kind == 22 || Kind == 23) {
+        const V above = Ops::Splat(Kind == 22 ? 0x2FFF : 0x7FFF);
+        a = Ops::AndNot(none, Select(Less(a, Ops::Splat(0x2FFF)), Not(a), above));
+    }
+    if constexpr (Kind == 24) a = Ops::AndNot(none, Not(a));
+    if constexpr (Kind == 25) {
+        s = Select(none, s, a);
+        a = Select(none, a, Full());
+    }
+    if constexpr (Kind == 26) {
+        // Darken by twice the shortfall below half, or brighten by twice the excess (the
+        // excess added twice, saturating, as twice it may not fit 16 bits).
+        const V low = Less(a, Ops::Splat(0x7FFF));
+        const V darker = Ops::SubSat(s, Ops::Shl<1>(Ops::Sub(Ops::Splat(0x7FFF), a)));
+        const V excess = Ops::Sub(a, Ops::Splat(0x7FFF));
+        const V brighter = Ops::AddSat(Ops::AddSat(s, excess), excess);
+        s = Select(none, s, Select(low, darker, brighter));
+        a = Select(none, a, Full());
+    }
+    if constexpr (Kind == 29) {
+        // a - 4 * (0x7FFF - a) is not negative exactly from a = 26214 on, where the product
+        // still fits 16 bits.
+        const V lowered = Ops::AndNot(Less(a, Ops::Splat(26214)),
+                                      Ops::Sub(a, Ops::Shl<2>(Ops::Sub(Ops::Splat(0x7FFF), a))));
+        a = Select(Less(a, Ops::Splat(0x7FFF)), lowered, Full());
+    }
+    if constexpr (Kind == 32) {
+        const V fringe = Ops::AndNot(none, Less(a, Ops::Splat(0xFF00)));
+        s = Select(none, Full(), Select(fringe, d, s));
+        a = Select(Ops::Or(none, fringe), Full(), a);
+    }
+    if constexpr (Kind == 33) a = Ops::AndNot(Less(Ops::Splat(0x7F00), a), a);
+    if constexpr (Kind == 34) a = Zero();
 }
 
 template <int Kind, bool FullOpacity, bool KeepAlpha>
@@ -132,8 +181,7 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
         const V dA = Ops::AlphaOfEachPixel(d);
         // (sA * opacity) >> 8 as the high half of sA * (opacity << 8); 256 keeps sA.
         V a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
-        a = ShapeAlpha<Kind>(a);
-        if constexpr (Kind == 20) s = Full();
+        ShapeAlpha<Kind>(s, a, d);
         const V ia = Not(a);
         const V h = Ops::MulHi(Not(dA), a);
         const V between = Mix(h, s, Not(h), d);
@@ -168,11 +216,19 @@ int Dispatch(const VectorSpan& span) {
     case 7: return RunKind<7>(span);
     case 8: return RunKind<8>(span);
     case 9: return RunKind<9>(span);
+    case 10: return RunKind<10>(span);
     case 15: return RunKind<15>(span);
     case 16: return RunKind<16>(span);
     case 19: return RunKind<19>(span);
     case 20: return RunKind<20>(span);
+    case 21: return RunKind<21>(span);
+    case 22: return RunKind<22>(span);
+    case 23: return RunKind<23>(span);
     case 24: return RunKind<24>(span);
+    case 25: return RunKind<25>(span);
+    case 26: return RunKind<26>(span);
+    case 29: return RunKind<29>(span);
+    case 32: return RunKind<32>(span);
     case 33: return RunKind<33>(span);
     case 34: return RunKind<34>(span);
     default: return 0;

@@ -77,6 +77,25 @@ TEST(CompositeLayer, ClipsTheAreaAndIgnoresAMaskWithoutMaskMode) {
     EXPECT_EQ(a, b);
 }
 
+TEST(CompositeLayer, EverySourceAlphaMatchesThePixelArithmetic) {
+    // One row holding every source alpha once, so that each threshold of each kind is crossed.
+    constexpr int kW = 0x10000;
+    auto src = RandomPlane(kW, 4);
+    const auto dst0 = RandomPlane(kW, 5);
+    for (int i = 0; i < kW; ++i) src[static_cast<std::size_t>(i) * 4 + 3] = static_cast<std::uint16_t>(i);
+    std::vector<std::uint16_t> dst;
+    for (int kind = 0; kind < kBlendKindCount; ++kind) {
+        for (int opacity : {256, 255}) {
+            dst = dst0;
+            CompositeLayer({src.data(), kW, 1, kW * 4}, 0, 0, kW, 1, {}, {dst.data(), kW, 1, kW * 4}, kind, 0, opacity, 0);
+            for (std::size_t i = 0; i < std::size_t{kW}; ++i) {
+                const Pixel want = blend::CompositePixel(kind, At(src, i), At(dst0, i), static_cast<std::uint32_t>(opacity), false);
+                ASSERT_EQ(At(dst, i), want) << "kind " << kind << " opacity " << opacity << " alpha " << i;
+            }
+        }
+    }
+}
+
 using Merge = EngineTest;
 
 // Fills a slot's image area with one RGBA64 colour.

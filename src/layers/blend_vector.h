@@ -40,6 +40,13 @@ struct Ops {
     static V GtSigned(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
     static V AlphaOfEachPixel(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
     static V AlphaLanes() { return _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
+    static V Splat32(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+    static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
+    static V MulAddPairs(V a, V b) { return _mm256_madd_epi16(a, b); }
+    static V SwapPairs32(V a) { return _mm256_shuffle_epi32(a, 0xB1); }
+    static V MulEvenU32(V a, V b) { return _mm256_mul_epu32(a, b); }
+    template <int N> static V Shr64(V a) { return _mm256_srli_epi64(a, N); }
+    static V FirstOfEachPixel(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0), 0); }
 };
 #else
 struct Ops {
@@ -63,6 +70,13 @@ struct Ops {
     static V GtSigned(V a, V b) { return _mm_cmpgt_epi16(a, b); }
     static V AlphaOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
     static V AlphaLanes() { return _mm_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
+    static V Splat32(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
+    static V MulAddPairs(V a, V b) { return _mm_madd_epi16(a, b); }
+    static V SwapPairs32(V a) { return _mm_shuffle_epi32(a, 0xB1); }
+    static V MulEvenU32(V a, V b) { return _mm_mul_epu32(a, b); }
+    template <int N> static V Shr64(V a) { return _mm_srli_epi64(a, N); }
+    static V FirstOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0), 0); }
 };
 #endif
 
@@ -82,11 +96,41 @@ inline V Mix(V t, V s, V u, V d) {
     const V carry = Ops::Shr<8>(Ops::Add(Ops::Shr<8>(Ops::MulLo(t, s)), Ops::Shr<8>(Ops::MulLo(u, d))));
     return Ops::Add(Ops::Add(Ops::MulHi(t, s), Ops::MulHi(u, d)), carry);
 }
+// (R + G + B) / 3 of each pixel, broadcast over its lanes. The channels, made signed by taking
+// 0x8000 off, are summed in pairs into 32 bits (the alpha lane cleared to -0x8000), the pairs
+// added, the offset restored, and the sum divided by 3 exactly through 0xAAAAAAAB / 2^33.
+inline V Lightness(V s) {
+    const V centred = Ops::Sub(Ops::AndNot(Ops::AlphaLanes(), s), Ops::Splat(0x8000));
+    const V pairs = Ops::MulAddPairs(centred, Ops::Splat(1));
+    const V sum = Ops::Add32(Ops::Add32(pairs, Ops::SwapPairs32(pairs)), Ops::Splat32(0x20000));
+    return Ops::FirstOfEachPixel(Ops::Shr64<33>(Ops::MulEvenU32(sum, Ops::Splat32(0xAAAAAAABu))));
+}
+
+// trunc(1.75 * v) = v + floor(3v / 4), with 3v / 4 taken as v / 2 + v / 4 plus one when the two
+// lowest bits of v are both set.
+inline V SevenQuarters(V v) {
+    const V three = Ops::Splat(3);
+    const V bothLow = Ops::Eq(Ops::And(v, three), three);
+    return Ops::Sub(Ops::Add(v, Ops::Add(Ops::Shr<1>(v), Ops::Shr<2>(v))), bothLow);
+}
+
+// Lowers b by the source lightness's shortfall below 0x7FFF or raises it by its excess, each
+// scaled by `Scaled` (the plain difference or seven quarters of it).
+template <bool Scaled>
+inline V TexturizeBy(V lightness, V b) {
+    const V half = Ops::Splat(0x7FFF);
+    const V lower = Less(lightness, half);
+    V amount = Select(lower, Ops::Sub(half, lightness), Ops::Sub(lightness, half));
+    if constexpr (Scaled) amount = SevenQuarters(amount);
+    return Select(lower, Ops::SubSat(b, amount), Ops::AddSat(b, amount));
+}
+
 // (x * y) >> 15 where the result fits 16 bits.
 inline V Product15(V x, V y) { return Ops::Or(Ops::Shl<1>(Ops::MulHi(x, y)), Ops::Shr<15>(Ops::MulLo(x, y))); }
 
 template <int Kind>
 inline V ColourRule(V s, V b) {
+    if constexpr (Kind == 17 || Kind == 18) return TexturizeBy<Kind == 18>(Lightness(s), b);
     if constexpr (Kind == 1) return Ops::MulHi(s, b);
     if constexpr (Kind == 2) return Not(Ops::MulHi(Not(s), Not(b)));
     if constexpr (Kind == 3) return Min(s, b);
@@ -142,15 +186,20 @@ inline void ShapeAlpha(V& s, V& a, V d) {
         s = Select(none, s, a);
         a = Select(none, a, Full());
     }
-    if constexpr (Kind == 26) {
+    if constexpr (Kind >= 26 && Kind <= 28) {
         // Darken by twice the shortfall below half, or brighten by twice the excess (the
-        // excess added twice, saturating, as twice it may not fit 16 bits).
+        // excess added twice, saturating, as twice it may not fit 16 bits). Kind 28 keeps the
+        // colour below half and lowers the alpha there instead.
         const V low = Less(a, Ops::Splat(0x7FFF));
-        const V darker = Ops::SubSat(s, Ops::Shl<1>(Ops::Sub(Ops::Splat(0x7FFF), a)));
+        const V shortfall2 = Ops::Shl<1>(Ops::Sub(Ops::Splat(0x7FFF), a));
+        const V darker = Kind == 28 ? s : Ops::SubSat(s, shortfall2);
         const V excess = Ops::Sub(a, Ops::Splat(0x7FFF));
         const V brighter = Ops::AddSat(Ops::AddSat(s, excess), excess);
-        s = Select(none, s, Select(low, darker, brighter));
-        a = Select(none, a, Full());
+        V shaped = Select(low, darker, brighter);
+        if constexpr (Kind != 26) shaped = TexturizeBy<true>(Lightness(shaped), d);  // the emboss over D
+        const V alpha = Kind == 28 ? Select(low, Ops::SubSat(a, shortfall2), Full()) : Full();
+        s = Select(none, s, shaped);
+        a = Select(none, a, alpha);
     }
     if constexpr (Kind == 29) {
         // a - 4 * (0x7FFF - a) is not negative exactly from a = 26214 on, where the product
@@ -166,6 +215,11 @@ inline void ShapeAlpha(V& s, V& a, V d) {
     }
     if constexpr (Kind == 33) a = Ops::AndNot(Less(Ops::Splat(0x7F00), a), a);
     if constexpr (Kind == 34) a = Zero();
+    if constexpr (Kind == 35 || Kind == 36) {
+        const V lightness = Lightness(s);
+        s = Kind == 35 ? Full() : Zero();
+        a = Kind == 35 ? lightness : Not(lightness);
+    }
 }
 
 template <int Kind, bool FullOpacity, bool KeepAlpha>
@@ -219,6 +273,8 @@ int Dispatch(const VectorSpan& span) {
     case 10: return RunKind<10>(span);
     case 15: return RunKind<15>(span);
     case 16: return RunKind<16>(span);
+    case 17: return RunKind<17>(span);
+    case 18: return RunKind<18>(span);
     case 19: return RunKind<19>(span);
     case 20: return RunKind<20>(span);
     case 21: return RunKind<21>(span);
@@ -227,10 +283,14 @@ int Dispatch(const VectorSpan& span) {
     case 24: return RunKind<24>(span);
     case 25: return RunKind<25>(span);
     case 26: return RunKind<26>(span);
+    case 27: return RunKind<27>(span);
+    case 28: return RunKind<28>(span);
     case 29: return RunKind<29>(span);
     case 32: return RunKind<32>(span);
     case 33: return RunKind<33>(span);
     case 34: return RunKind<34>(span);
+    case 35: return RunKind<35>(span);
+    case 36: return RunKind<36>(span);
     default: return 0;
     }
 }

@@ -125,6 +125,59 @@ inline V TexturizeBy(V lightness, V b) {
     return Select(lower, Ops::SubSat(b, amount), Ops::AddSat(b, amount));
 }
 
+#if defined(ORV_BLEND_VECTOR_AVX2)
+// The quotient kinds, with 32-bit lanes: the integer quotient n / d held to 0xFFFF, for
+// n < 2^32 and 1 <= d < 2^16, from a single-precision quotient (within 1 of the true one
+// wherever that is below 65537) and one step of remainder correction, as in the pixel
+// arithmetic. nf is n as a float.
+inline __m256i ClampedQuotient32(__m256i n, __m256 nf, __m256i d) {
+    const __m256 qf = _mm256_min_ps(_mm256_div_ps(nf, _mm256_cvtepi32_ps(d)), _mm256_set1_ps(65536.0f));
+    const __m256i q0 = _mm256_cvttps_epi32(qf);
+    const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q0, d));
+    const __m256i tooBig = _mm256_cmpgt_epi32(_mm256_setzero_si256(), r);
+    const __m256i tooSmall = _mm256_andnot_si256(tooBig, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(d, _mm256_set1_epi32(1))));
+    const __m256i q = _mm256_sub_epi32(_mm256_add_epi32(q0, tooBig), tooSmall);
+    return _mm256_min_epi32(q, _mm256_set1_epi32(0xFFFF));
+}
+
+// Kinds 11 to 14 on one half of the lanes widened to 32 bits.
+template <int Kind>
+inline __m256i Quotient32(__m256i s, __m256i b) {
+    const __m256i full = _mm256_set1_epi32(0xFFFF), one = _mm256_set1_epi32(1);
+    const __m256 f65536 = _mm256_set1_ps(65536.0f);
+    if constexpr (Kind == 11 || Kind == 13) {
+        const __m256i d = _mm256_max_epi32(_mm256_sub_epi32(full, s), one);
+        const __m256 bf = _mm256_cvtepi32_ps(b);
+        const __m256i q = Kind == 11 ? ClampedQuotient32(_mm256_slli_epi32(b, 16), _mm256_mul_ps(bf, f65536), d)
+                                     : ClampedQuotient32(_mm256_mullo_epi32(b, b), _mm256_mul_ps(bf, bf), d);
+        return _mm256_blendv_epi8(q, full, _mm256_cmpeq_epi32(s, full));
+    }
+    if constexpr (Kind == 12) {
+        const __m256i nb = _mm256_sub_epi32(full, b);
+        const __m256i q = ClampedQuotient32(_mm256_slli_epi32(nb, 16), _mm256_mul_ps(_mm256_cvtepi32_ps(nb), f65536),
+                                            _mm256_max_epi32(s, one));
+        return _mm256_andnot_si256(_mm256_cmpeq_epi32(s, _mm256_setzero_si256()), _mm256_sub_epi32(full, q));
+    }
+    const __m256i d = _mm256_max_epi32(_mm256_sub_epi32(full, b), one);
+    const __m256 sf = _mm256_cvtepi32_ps(s);
+    const __m256i q = ClampedQuotient32(_mm256_mullo_epi32(s, s), _mm256_mul_ps(sf, sf), d);
+    return _mm256_blendv_epi8(q, full, _mm256_cmpeq_epi32(b, full));
+}
+
+template <int Kind>
+inline V Quotient(V s, V b) {
+    const V zero = Zero();
+    const __m256i low = Quotient32<Kind>(_mm256_unpacklo_epi16(s, zero), _mm256_unpacklo_epi16(b, zero));
+    const __m256i high = Quotient32<Kind>(_mm256_unpackhi_epi16(s, zero), _mm256_unpackhi_epi16(b, zero));
+    return _mm256_packus_epi32(low, high);
+}
+inline constexpr bool kHasQuotients = true;
+#else
+template <int Kind>
+inline V Quotient(V s, V) { return s; }
+inline constexpr bool kHasQuotients = false;
+#endif
+
 // (x * y) >> 15 where the result fits 16 bits.
 inline V Product15(V x, V y) { return Ops::Or(Ops::Shl<1>(Ops::MulHi(x, y)), Ops::Shr<15>(Ops::MulLo(x, y))); }
 
@@ -156,6 +209,7 @@ inline V ColourRule(V s, V b) {
         const V carry = Less(Ops::Add(low, m), low);  // all ones where the sum wrapped
         return Ops::Sub(Ops::MulHi(Ops::Sub(n, m), b), carry);
     }
+    if constexpr (Kind >= 11 && Kind <= 14) return Quotient<Kind>(s, b);
     if constexpr (Kind == 15) return Ops::AddSat(s, b);
     if constexpr (Kind == 16) return Ops::SubSat(s, Not(b));
     if constexpr (Kind == 19) return b;
@@ -271,6 +325,10 @@ int Dispatch(const VectorSpan& span) {
     case 8: return RunKind<8>(span);
     case 9: return RunKind<9>(span);
     case 10: return RunKind<10>(span);
+    case 11: return kHasQuotients ? RunKind<11>(span) : 0;
+    case 12: return kHasQuotients ? RunKind<12>(span) : 0;
+    case 13: return kHasQuotients ? RunKind<13>(span) : 0;
+    case 14: return kHasQuotients ? RunKind<14>(span) : 0;
     case 15: return RunKind<15>(span);
     case 16: return RunKind<16>(span);
     case 17: return RunKind<17>(span);

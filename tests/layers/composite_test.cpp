@@ -96,6 +96,29 @@ TEST(CompositeLayer, EverySourceAlphaMatchesThePixelArithmetic) {
     }
 }
 
+TEST(CompositeLayer, QuotientKindsAtExactMultiples) {
+    // Divisors that are powers of two and squares of small numbers make many quotients whole,
+    // where a quotient taken from a rounded division is most likely to be one off.
+    std::vector<std::uint16_t> src, dst;
+    for (std::uint32_t d : {1u, 2u, 3u, 4u, 9u, 16u, 255u, 256u, 4096u, 32768u, 65534u, 65535u}) {
+        for (std::uint32_t b = 0; b <= 0xFFFF; b += 251) {
+            for (std::uint32_t s : {0xFFFFu - d, d, 0xFFFFu - b}) {
+                src.insert(src.end(), {static_cast<std::uint16_t>(s), static_cast<std::uint16_t>(0xFFFF - d),
+                                       static_cast<std::uint16_t>(d), 0xFFFF});
+                dst.insert(dst.end(), {static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(d),
+                                       static_cast<std::uint16_t>(0xFFFF - b), 0xFFFF});
+            }
+        }
+    }
+    const int n = static_cast<int>(src.size() / 4);
+    for (int kind = 11; kind <= 14; ++kind) {
+        auto out = dst;
+        CompositeLayer({src.data(), n, 1, n * 4}, 0, 0, n, 1, {}, {out.data(), n, 1, n * 4}, kind, 0, 256, 0);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+            ASSERT_EQ(At(out, i), blend::CompositePixel(kind, At(src, i), At(dst, i), 256, false)) << kind << " " << i;
+    }
+}
+
 using Merge = EngineTest;
 
 // Fills a slot's image area with one RGBA64 colour.

@@ -276,7 +276,9 @@ inline void ShapeAlpha(V& s, V& a, V d) {
     }
 }
 
-template <int Kind, bool FullOpacity, bool KeepAlpha>
+// Opaque: every destination alpha is 0xFFFF (the view), so the backdrop is the destination
+// and the alpha stays.
+template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
     const V alphaLanes = Ops::AlphaLanes();
@@ -291,6 +293,10 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
         V a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
         ShapeAlpha<Kind>(s, a, d);
         const V ia = Not(a);
+        if constexpr (Opaque) {
+            Ops::Store(destination + i * 4, Select(alphaLanes, d, Mix(ia, d, a, ColourRule<Kind>(s, d))));
+            continue;
+        }
         const V h = Ops::MulHi(Not(dA), a);
         const V between = Mix(h, s, Not(h), d);
         const V backdrop = Select(Ops::Eq(dA, Zero()), s, Select(Ops::Eq(dA, Full()), d, between));
@@ -305,11 +311,14 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
 template <int Kind>
 int RunKind(const VectorSpan& span) {
     const bool full = span.opacity == 256;
+    if (span.opaqueDestination)
+        return full ? Run<Kind, true, true, true>(span.source, span.destination, span.pixels, span.opacity)
+                    : Run<Kind, false, true, true>(span.source, span.destination, span.pixels, span.opacity);
     if (span.keepAlpha)
-        return full ? Run<Kind, true, true>(span.source, span.destination, span.pixels, span.opacity)
-                    : Run<Kind, false, true>(span.source, span.destination, span.pixels, span.opacity);
-    return full ? Run<Kind, true, false>(span.source, span.destination, span.pixels, span.opacity)
-                : Run<Kind, false, false>(span.source, span.destination, span.pixels, span.opacity);
+        return full ? Run<Kind, true, true, false>(span.source, span.destination, span.pixels, span.opacity)
+                    : Run<Kind, false, true, false>(span.source, span.destination, span.pixels, span.opacity);
+    return full ? Run<Kind, true, false, false>(span.source, span.destination, span.pixels, span.opacity)
+                : Run<Kind, false, false, false>(span.source, span.destination, span.pixels, span.opacity);
 }
 
 int Dispatch(const VectorSpan& span) {

@@ -5,6 +5,7 @@
 #include "kit/file_type.h"
 #include "kit/image_read.h"
 #include "support/picture_files.h"
+#include "support/sample_files.h"
 
 namespace orv::kit {
 namespace {
@@ -169,6 +170,62 @@ TEST(ReadImageToRGBA, RefusesPicturesBeyondTheLimitsBeforeAllocating) {
     EXPECT_FALSE(Decode(test::MakePNG({10000, 10000, 8, 6, ByteVector(10, 0)})));
     EXPECT_FALSE(Decode(test::MakeBMP(10000, 10000, 24, ByteVector(100, 0))));
     FailAllocationAfter(0);
+}
+
+}  // namespace
+}  // namespace orv::kit
+
+namespace orv::kit {
+namespace {
+
+// The kit's own writers and readers agree on every lossless format, pixel for pixel; the
+// metafile plays its bitmap record back at its own size.
+TEST(ReadImageToRGBA, ReadsBackExactlyWhatTheKitsWritersWrite) {
+    constexpr int w = 29, h = 17;
+    ByteVector rgb = test::SamplePixels(w, h, 3), rgba = test::SamplePixels(w, h, 4);
+    const ImageView rgbView{rgb.data(), w, h, 3, w * 3}, rgbaView{rgba.data(), w, h, 4, w * 4};
+    ByteVector opaque(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < opaque.size() / 4; ++i) {
+        std::memcpy(&opaque[4 * i], &rgb[3 * i], 3);
+        opaque[4 * i + 3] = 255;
+    }
+    ByteVector indices(static_cast<std::size_t>(w) * h), fromIndices(indices.size() * 4);
+    Palette palette;
+    palette.count = 5;
+    for (int i = 0; i < 5; ++i) palette.rgb[i][0] = palette.rgb[i][1] = palette.rgb[i][2] = static_cast<std::uint8_t>(i * 60);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        indices[i] = static_cast<std::uint8_t>(i % 5);
+        const std::uint8_t v = static_cast<std::uint8_t>(indices[i] * 60);
+        fromIndices[4 * i] = fromIndices[4 * i + 1] = fromIndices[4 * i + 2] = v;
+        fromIndices[4 * i + 3] = indices[i] == 2 ? 0 : 255;
+    }
+    const ImageView indexView{indices.data(), w, h, 1, w};
+    struct Case {
+        const char* name;
+        ByteVector file;
+        const ByteVector& expected;
+    } cases[] = {
+        {"bmp", test::WrittenByKit("r.bmp", [&](FileDest& d) { return WriteBMP(d, rgbView, nullptr); }), opaque},
+        {"png rgb", test::WrittenByKit("r.png", [&](FileDest& d) { return WritePNG(d, rgbView, nullptr); }), opaque},
+        {"png rgba", test::WrittenByKit("r.png", [&](FileDest& d) { return WritePNG(d, rgbaView, nullptr); }), rgba},
+        {"gif", test::WrittenByKit("r.gif", [&](FileDest& d) { return WriteGIF(d, indexView, palette, 2); }), fromIndices},
+        {"pcx", test::WrittenByKit("r.pcx", [&](FileDest& d) { return WritePCX(d, rgbView); }), opaque},
+        {"psd rgb", test::WrittenByKit("r.psd", [&](FileDest& d) { return WritePSD(d, rgbView); }), opaque},
+        {"psd rgba", test::WrittenByKit("r.psd", [&](FileDest& d) { return WritePSD(d, rgbaView); }), rgba},
+        {"tga rgb", test::WrittenByKit("r.tga", [&](FileDest& d) { return WriteTGA(d, rgbView); }), opaque},
+        {"tga rgba", test::WrittenByKit("r.tga", [&](FileDest& d) { return WriteTGA(d, rgbaView); }), rgba},
+        {"tiff rgb", test::WrittenByKit("r.tif", [&](FileDest& d) { return WriteTIFF(d, rgbView, nullptr); }), opaque},
+        {"tiff rgba", test::WrittenByKit("r.tif", [&](FileDest& d) { return WriteTIFF(d, rgbaView, nullptr); }), rgba},
+        {"emf", test::WrittenByKit("r.emf", [&](FileDest& d) { return WriteEMF(d, rgbView); }), opaque},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = Decode(c.file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, w);
+        EXPECT_EQ(image->height, h);
+        EXPECT_EQ(Pixels(image), c.expected);
+    }
 }
 
 }  // namespace

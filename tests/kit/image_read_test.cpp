@@ -23,7 +23,7 @@ std::optional<OwnedImage> Decode(const ByteVector& file, DecodeLimits limits = {
 
 struct PngCase {
     const char* name;
-    test::PngSpec spec;
+    test::PngLayout layout;
     ByteVector rgba;  // the expected two pixels
 };
 
@@ -47,9 +47,9 @@ TEST(PngReader, ReadsEveryColourTypeAndDepthAsRGBA) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto image = Decode(test::MakePNG(c.spec));
+        const auto image = Decode(test::MakePNG(c.layout));
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, static_cast<int>(c.spec.width));
+        EXPECT_EQ(image->width, static_cast<int>(c.layout.width));
         EXPECT_EQ(Pixels(image), c.rgba);
     }
 }

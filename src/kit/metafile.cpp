@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "kit/byte_reader.h"
@@ -726,8 +727,10 @@ bool OwnSize(double width, double height, const DecodeLimits& limits, int* w, in
 
 }  // namespace
 
-std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
-                                         const DecodeLimits& limits) {
+namespace {
+
+std::optional<OwnedImage> Render(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
+                                 const DecodeLimits& limits) {
     const FileType type = GuessFileType(file);
     if (type != FileType::WMF && type != FileType::EMF) return std::nullopt;
     const bool own = wantWidth <= 0 || wantHeight <= 0;
@@ -786,11 +789,28 @@ std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeig
     return canvas;
 }
 
+}  // namespace
+
+std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
+                                         const DecodeLimits& limits) {
+    // A picture that does not fit in memory is refused like a file that is not a metafile.
+    try {
+        return Render(file, wantWidth, wantHeight, background, limits);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<OwnedImage> RenderMetafileToRGBA(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
                                                const DecodeLimits& limits) {
     auto rgb = RenderMetafile(file, wantWidth, wantHeight, background, limits);
     if (!rgb) return std::nullopt;
-    OwnedImage rgba = NewRGBAImage(rgb->width, rgb->height);
+    OwnedImage rgba;
+    try {
+        rgba = NewRGBAImage(rgb->width, rgb->height);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     const std::size_t pixels = static_cast<std::size_t>(rgb->width) * static_cast<std::size_t>(rgb->height);
     for (std::size_t i = 0; i < pixels; ++i) {
         std::memcpy(rgba.pixels.data() + 4 * i, rgb->pixels.data() + 3 * i, 3);
@@ -800,7 +820,12 @@ std::optional<OwnedImage> RenderMetafileToRGBA(Bytes file, int wantWidth, int wa
 }
 
 std::optional<OwnedImage> ReadMetafile(const char* path, int wantWidth, int wantHeight, std::uint32_t background) {
-    auto bytes = ReadFileBytes(path);
+    std::optional<Buffer<std::uint8_t>> bytes;
+    try {
+        bytes = ReadFileBytes(path);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     if (!bytes) return std::nullopt;
     return RenderMetafile(Bytes(bytes->data(), bytes->size()), wantWidth, wantHeight, background);
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "kit/image_read.h"
 #include "kit/metafile.h"
@@ -82,22 +81,13 @@ std::optional<Buffer<std::uint8_t>> ReadFileBytes(const char* path, std::size_t 
 std::optional<OwnedImage> DecodeImageToRGBA(Bytes file, const DecodeLimits& limits) {
     const Codec* c = FindCodec(GuessFileType(file));
     if (c == nullptr) return std::nullopt;
-    // A picture that does not fit in memory is refused like any other the kit cannot read.
-    try {
-        return c->decode(file, limits);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    return c->decode(file, limits);
 }
 
 std::optional<OwnedImage> ReadImageToRGBA(const char* path) {
-    try {
-        auto bytes = ReadFileBytes(path);
-        if (!bytes) return std::nullopt;
-        return DecodeImageToRGBA(Bytes(bytes->data(), bytes->size()));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return DecodeImageToRGBA(Bytes(bytes->data(), bytes->size()));
 }
 
 OwnedImage DropAlpha(const OwnedImage& rgba) {
@@ -120,11 +110,7 @@ OwnedImage DropAlpha(const OwnedImage& rgba) {
 std::optional<OwnedImage> ReadImageToRGB(const char* path) {
     auto rgba = ReadImageToRGBA(path);
     if (!rgba) return std::nullopt;
-    try {
-        return DropAlpha(*rgba);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    return DropAlpha(*rgba);
 }
 
 std::optional<ResolutionRecord> ReadResolution(FileType type, Bytes file) {

@@ -23,8 +23,7 @@ struct OwnedImage {
     }
 };
 
-// Any picture file the kit reads, as RGBA32. None when the file cannot be read or its picture
-// does not fit in memory.
+// Any picture file the kit reads, as RGBA32. None when the file cannot be read.
 std::optional<OwnedImage> ReadImageToRGBA(const char* path);
 
 // Writes an RGBA32 picture as PNG with alpha. False when the file cannot be written.

@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 std::optional<Buffer<std::uint8_t>> ReadFileBytes(const char* path, std::size_t maxBytes = kMaxFileBytes);
 
 // Any raster picture as RGBA32 (metafiles at their own size on white). None when the bytes are
-// not a picture the kit reads, exceed the limits, or do not fit in memory.
+// not a picture the kit reads or exceed the limits.
 std::optional<OwnedImage> DecodeImageToRGBA(Bytes file, const DecodeLimits& limits = {});
 
 // As ReadImageToRGBA, with the alpha dropped: packed RGB24 rows.

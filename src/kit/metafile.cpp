@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "kit/byte_reader.h"
@@ -727,10 +726,8 @@ bool OwnSize(double width, double height, const DecodeLimits& limits, int* w, in
 
 }  // namespace
 
-namespace {
-
-std::optional<OwnedImage> Render(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
-                                 const DecodeLimits& limits) {
+std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
+                                         const DecodeLimits& limits) {
     const FileType type = GuessFileType(file);
     if (type != FileType::WMF && type != FileType::EMF) return std::nullopt;
     const bool own = wantWidth <= 0 || wantHeight <= 0;
@@ -789,28 +786,11 @@ std::optional<OwnedImage> Render(Bytes file, int wantWidth, int wantHeight, std:
     return canvas;
 }
 
-}  // namespace
-
-std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
-                                         const DecodeLimits& limits) {
-    // A picture that does not fit in memory is refused like a file that is not a metafile.
-    try {
-        return Render(file, wantWidth, wantHeight, background, limits);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<OwnedImage> RenderMetafileToRGBA(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
                                                const DecodeLimits& limits) {
     auto rgb = RenderMetafile(file, wantWidth, wantHeight, background, limits);
     if (!rgb) return std::nullopt;
-    OwnedImage rgba;
-    try {
-        rgba = NewRGBAImage(rgb->width, rgb->height);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    OwnedImage rgba = NewRGBAImage(rgb->width, rgb->height);
     const std::size_t pixels = static_cast<std::size_t>(rgb->width) * static_cast<std::size_t>(rgb->height);
     for (std::size_t i = 0; i < pixels; ++i) {
         std::memcpy(rgba.pixels.data() + 4 * i, rgb->pixels.data() + 3 * i, 3);
@@ -820,12 +800,7 @@ std::optional<OwnedImage> RenderMetafileToRGBA(Bytes file, int wantWidth, int wa
 }
 
 std::optional<OwnedImage> ReadMetafile(const char* path, int wantWidth, int wantHeight, std::uint32_t background) {
-    std::optional<Buffer<std::uint8_t>> bytes;
-    try {
-        bytes = ReadFileBytes(path);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    auto bytes = ReadFileBytes(path);
     if (!bytes) return std::nullopt;
     return RenderMetafile(Bytes(bytes->data(), bytes->size()), wantWidth, wantHeight, background);
 }

@@ -26,9 +26,8 @@ namespace orv::kit {
 
 // Plays the metafile onto a picture of wantWidth x wantHeight (or the metafile's own size at
 // 96 dots per inch when either is 0 or less) cleared to `background`, a colour value with red
-// in bits 0-7, green in 8-15, blue in 16-23. None when the bytes are not a metafile, the size
-// exceeds the limits, the picture does not fit in memory, or playing it would take more work
-// than 64 passes over the whole picture (a file made to hold the reader).
+// in bits 0-7, green in 8-15, blue in 16-23. None when the bytes are not a metafile or the size
+// exceeds the limits.
 std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeight, std::uint32_t background,
                                          const DecodeLimits& limits = {});
 

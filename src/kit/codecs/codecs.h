@@ -2,8 +2,6 @@
 // memory and gives an RGBA32 picture (bytes R, G, B, A, top row first, packed rows), or none
 // when the bytes are not a picture it can read: truncated, corrupt, of a variant it does not
 // read, or larger than the limits. A refusal never crashes, leaks or reads outside the span.
-// When memory runs out a decoder throws std::bad_alloc, which the general readers turn into
-// none.
 #pragma once
 
 #include <cstdint>

@@ -86,6 +86,7 @@ TEST(BmpReader, ReadsEveryDepthLayoutAndDirection) {
         {"4 bit", test::MakeBMP(3, 2, 4, {0x20, 0x10, 0, 0, 0x01, 0x20, 0, 0}, kPalette), picture},
         {"1 bit", test::MakeBMP(3, 2, 1, {0x40, 0, 0, 0, 0xA0, 0, 0, 0}, ByteVector(kPalette.begin(), kPalette.begin() + 8)),
          {60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255, 30, 20, 10, 255}},
+        {"2 bit", test::MakeBMP(3, 2, 2, {0x84, 0, 0, 0, 0x18, 0, 0, 0}, kPalette), picture},
         {"core header 8 bit", test::MakeBMP(3, 2, 8, {2, 0, 1, 0, 0, 1, 2, 0}, corePalette, 0, 12), picture},
         {"24 bit", test::MakeBMP(3, 2, 24, {70, 80, 90, 10, 20, 30, 40, 50, 60, 0, 0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0}),
          picture},

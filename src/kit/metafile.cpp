@@ -157,6 +157,8 @@ public:
     // logical destination rectangle, nearest pixel.
     void Bitmap(const OwnedImage& bitmap, double sx, double sy, double sw, double sh, double dx, double dy, double dw, double dh) {
         const PointD a = ToOutput({dx, dy}), b = ToOutput({dx + dw, dy + dh});
+        // A transform can overflow to infinity; such a destination is nowhere.
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
         const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
         const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
         const long x0 = std::max(0L, static_cast<long>(std::ceil(std::clamp(left, -1e7, 1e7) - 0.5)));

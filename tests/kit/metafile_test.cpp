@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "kit/metafile.h"
@@ -123,6 +124,26 @@ TEST(Metafile, EmfBitmapRecordsPlaceTheBitmapAtTheirDestination) {
         EXPECT_EQ(At(*img, 33, 1), (C{255, 255, 255}));
         EXPECT_EQ(At(*img, 34, 0), (C{128, 128, 128}));
     }
+}
+
+// A world transform that overflows every coordinate puts the drawing nowhere.
+TEST(Metafile, EmfOverflowingTransformDrawsNothing) {
+    const ByteVector dib = test::SmallDIB();
+    const ByteVector emf = EmfWith([&](ByteVector& f) {
+        ByteVector transform;
+        for (float v : {3.0e38f, 0.0f, 0.0f, -3.0e38f, 3.0e38f, -3.0e38f}) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            PutLE(transform, bits, 4);
+        }
+        test::EmfRecord(f, 35, {}, transform);
+        test::EmfRecord(f, 81, {0, 0, 0, 0, 1000, -1000, 0, 0, 2, 2, 80, 40, 120, static_cast<std::int32_t>(dib.size()) - 40, 0,
+                                0x00CC0020, 200000, 200000}, dib);
+        test::EmfRecord(f, 42, {-5, -5, 70, 40});
+    });
+    const auto img = RenderMetafile(Bytes(emf.data(), emf.size()), 0, 0, 0x00808080);
+    ASSERT_TRUE(img);
+    for (std::size_t i = 0; i < img->pixels.size(); ++i) ASSERT_TRUE(img->pixels[i] == 128 || img->pixels[i] == 255 || img->pixels[i] == 0);
 }
 
 // Paths are not played, and the state a SaveDC stored comes back with RestoreDC.

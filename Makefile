@@ -41,6 +41,9 @@ bench:
 	@./scripts/install-bench-deps
 	@$(MAKE) --no-print-directory build
 	@python3 bench/ratios.py $(BUILD)/bench
+	@python3 bench/compare_imagemagick.py $(BUILD)/bench
+	@if [ -x $(BUILD)/bench/orvcore_paint_compare_bench ]; then \
+	  ORV_BENCH_PROGRAM=orvcore_paint_compare_bench python3 bench/ratios.py $(BUILD)/bench; fi
 
 clean:
 	rm -rf $(BUILD) $(SAN) $(FUZZ)

@@ -184,7 +184,7 @@ const int kRegistered = [] {
         auto label = [&j](const char* base) {
             return [&j, base](benchmark::State& state) {
                 Ours(state, &j);
-                state.SetLabel(Name(base, j) + (std::strcmp(base, "Pillow") == 0 ? "/manual_time" : "/real_time"));
+                state.SetLabel(Name(base, j) + (std::strcmp(base, "Pillow") == 0 ? "/iterations:1/manual_time" : "/real_time"));
             };
         };
         benchmark::RegisterBenchmark((Name("Resize", j) + "/vs_pillow").c_str(), label("Pillow"))

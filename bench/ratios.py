@@ -2,14 +2,17 @@
 """Runs the benchmark program and prints each figure as a ratio to its baseline.
 
 A benchmark named "X/..." with a counter "baseline" names its baseline benchmark; the ratio
-is its real time over the baseline's, both measured in this run."""
+is its real time over the baseline's, both measured in this run. ORV_BENCH_PROGRAM names
+another program of the directory (default orvcore_bench)."""
 import json
+import os
 import subprocess
 import sys
 
 bench_dir = sys.argv[1]
 args = sys.argv[2:]
-out = subprocess.run([f"{bench_dir}/orvcore_bench", "--benchmark_format=json", *args],
+program = os.environ.get("ORV_BENCH_PROGRAM", "orvcore_bench")
+out = subprocess.run([f"{bench_dir}/{program}", "--benchmark_format=json", *args],
                      check=True, capture_output=True, text=True).stdout
 results = {b["name"].replace("/real_time", ""): b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
 print(f"{'benchmark':60} {'time':>12} {'ratio':>8}  baseline")

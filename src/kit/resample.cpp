@@ -87,10 +87,9 @@ AxisTaps KernelTaps(const ResampleKernel& kernel, int in, int out) {
     Buffer<double> ideal = Buffer<double>::Allocate(static_cast<std::size_t>(span));
     for (int i = 0; i < out; ++i) {
         const double centre = (i + 0.5) * scale;
-        int j0 = static_cast<int>(std::floor(centre - reach - 0.5));
-        int j1 = static_cast<int>(std::ceil(centre + reach - 0.5));
-        j0 = std::max(j0, 0);
-        j1 = std::min(j1, in - 1);
+        // Clamped while still in floating point: a huge reach must not overflow the int.
+        const int j0 = static_cast<int>(std::max(std::floor(centre - reach - 0.5), 0.0));
+        int j1 = static_cast<int>(std::min(std::ceil(centre + reach - 0.5), static_cast<double>(in - 1)));
         if (j1 - j0 + 1 > span) j1 = j0 + span - 1;
         double sum = 0;
         for (int j = j0; j <= j1; ++j) {

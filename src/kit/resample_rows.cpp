@@ -105,6 +105,7 @@ void Down(const typename T::Inter* const* rows, const std::int16_t* w, int n, ty
 }
 
 constexpr std::size_t kCacheBudgetBytes = std::size_t{64} << 20;
+int cacheRowLimit = 0;
 
 template <class T, int C>
 void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const AxisTaps& down) {
@@ -125,7 +126,9 @@ void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const A
     lim.interHigh = std::min<long long>(std::numeric_limits<Inter>::max(), bound);
 
     std::size_t cacheRows = std::min<std::size_t>(static_cast<std::size_t>(down.stride), static_cast<std::size_t>(s.height));
-    cacheRows = std::max<std::size_t>(1, std::min(cacheRows, kCacheBudgetBytes / std::max<std::size_t>(1, rowValues * sizeof(Inter))));
+    cacheRows = std::min(cacheRows, kCacheBudgetBytes / std::max<std::size_t>(1, rowValues * sizeof(Inter)));
+    if (cacheRowLimit > 0) cacheRows = std::min(cacheRows, static_cast<std::size_t>(cacheRowLimit));
+    cacheRows = std::max<std::size_t>(1, cacheRows);
     Buffer<Inter> cache = Buffer<Inter>::Allocate(cacheRows * rowValues);
     Buffer<int> tags = Buffer<int>::Allocate(cacheRows);
     for (std::size_t i = 0; i < cacheRows; ++i) tags[i] = -1;
@@ -193,6 +196,8 @@ void Run8(const ImageView& s, const ImageView& d, const AxisTaps& across, const 
 }
 
 }  // namespace
+
+void LimitCacheRowsForTests(int rows) { cacheRowLimit = rows; }
 
 void RunPasses(const ImageView& source, const ImageView& destination, const AxisTaps& across, const AxisTaps& down) {
     if (destination.bytesPerPixel == 8) {

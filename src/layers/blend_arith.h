@@ -48,11 +48,12 @@ ORV_BLEND_FN u32 NewAlpha(u32 dA, u32 h) { return Min(dA + h, kFull); }
 ORV_BLEND_FN u32 Mix(u32 ia, u32 b, u32 a, u32 x) { return (((ia * b) >> 8) + ((a * x) >> 8)) >> 8; }
 
 // The mix for kinds 30 and 31, whose brightened colour may reach 65537 and enters unclamped:
-// the products are taken at full width and the result is held to 0xFFFF, so that the
+// the product is taken without overflow and the result is held to 0xFFFF, so that the
 // brightest case gives white rather than wrapping round to black.
+// (a * x) >> 8 is split as a * (x >> 8) + ((a * (x & 0xFF)) >> 8), exact and within 32 bits.
 ORV_BLEND_FN u32 MixUnclamped(u32 ia, u32 b, u32 a, u32 x) {
-    const std::uint64_t y = (((std::uint64_t{ia} * b) >> 8) + ((std::uint64_t{a} * x) >> 8)) >> 8;
-    return y > kFull ? kFull : static_cast<u32>(y);
+    const u32 y = (((ia * b) >> 8) + a * (x >> 8) + ((a * (x & 0xFF)) >> 8)) >> 8;
+    return y > kFull ? kFull : y;
 }
 
 // The lightness the texturize kinds and the luminance kinds read.
@@ -88,18 +89,39 @@ ORV_BLEND_FN u32 SoftLight(u32 s, u32 b) {
     return (((n - m) * b) + m) >> 16;
 }
 
-// The quotient rules. Numerators stay below 2^32 and divisors below 2^16, so the quotient of
-// the doubles is never rounded up to the next whole number and its truncation is the exact
-// integer quotient; doubles let the loops divide four or eight lanes at once.
-ORV_BLEND_FN u32 ClampedQuotient(u32 n, u32 d) {
-    const double q = static_cast<double>(n) / static_cast<double>(d);
-    return q >= 65535.0 ? kFull : static_cast<u32>(q);
+ORV_BLEND_FN double Wide(u32 v) { return static_cast<double>(static_cast<std::int32_t>(v)); }
+ORV_BLEND_FN float Single(u32 v) { return static_cast<float>(static_cast<std::int32_t>(v)); }
+
+// The integer quotient n / d held to 0xFFFF, for n < 2^32 and 0 <= d < 2^16; nf is n as a
+// float (formed by the caller from 16-bit factors). A single-precision quotient is within 1
+// of the true one wherever it is below 65537 (relative error under 2^-23), so one step of
+// integer remainder correction makes it exact; vectors divide eight lanes at once this way.
+// A zero divisor, whose result every caller replaces, is made 1 so no lane needs a branch.
+ORV_BLEND_FN u32 ClampedQuotient(u32 n, float nf, u32 d) {
+    const u32 divisor = d | static_cast<u32>(d == 0);
+    const float qf = nf / Single(divisor);
+    const u32 q0 = static_cast<u32>(static_cast<std::int32_t>(qf < 65536.0f ? qf : 65536.0f));
+    const u32 r = n - q0 * divisor;  // the remainder, negative (as int32) when q0 is one too big
+    const u32 q = static_cast<std::int32_t>(r) < 0 ? q0 - 1 : (r >= divisor ? q0 + 1 : q0);
+    return Min(q, kFull);
 }
-ORV_BLEND_FN u32 Dodge(u32 s, u32 b) { return s == kFull ? kFull : ClampedQuotient(b << 16, kFull - s); }
+ORV_BLEND_FN u32 Dodge(u32 s, u32 b) {
+    const u32 q = ClampedQuotient(b << 16, Single(b) * 65536.0f, kFull - s);
+    return s == kFull ? kFull : q;
+}
 // The quotient is taken whole, then subtracted; anything from 0xFFFF up gives 0.
-ORV_BLEND_FN u32 Burn(u32 s, u32 b) { return s == 0 ? 0 : kFull - ClampedQuotient((kFull - b) << 16, s); }
-ORV_BLEND_FN u32 Reflect(u32 s, u32 b) { return s == kFull ? kFull : ClampedQuotient(b * b, kFull - s); }
-ORV_BLEND_FN u32 Glow(u32 s, u32 b) { return b == kFull ? kFull : ClampedQuotient(s * s, kFull - b); }
+ORV_BLEND_FN u32 Burn(u32 s, u32 b) {
+    const u32 q = kFull - ClampedQuotient((kFull - b) << 16, Single(kFull - b) * 65536.0f, s);
+    return s == 0 ? 0 : q;
+}
+ORV_BLEND_FN u32 Reflect(u32 s, u32 b) {
+    const u32 q = ClampedQuotient(b * b, Single(b) * Single(b), kFull - s);
+    return s == kFull ? kFull : q;
+}
+ORV_BLEND_FN u32 Glow(u32 s, u32 b) {
+    const u32 q = ClampedQuotient(s * s, Single(s) * Single(s), kFull - b);
+    return b == kFull ? kFull : q;
+}
 
 ORV_BLEND_FN u32 Add(u32 s, u32 b) { return Min(s + b, kFull); }
 ORV_BLEND_FN u32 Subtract(u32 s, u32 b) { return s + b > kFull ? s + b - kFull : 0; }
@@ -167,26 +189,30 @@ struct Shaped {
 inline constexpr Rgb kWhite{kFull, kFull, kFull};
 inline constexpr Rgb kBlack{0, 0, 0};
 
+ORV_BLEND_FN Rgb Select(bool c, Rgb x, Rgb y) { return {c ? x.r : y.r, c ? x.g : y.g, c ? x.b : y.b}; }
+
+// Lowers v by k (to 0 at most) or raises it by k (to 0xFFFF at most). Both ways are formed and
+// one is chosen, so that loops need no branch; the unused one may wrap harmlessly.
+ORV_BLEND_FN u32 LowerOrRaise(bool lower, u32 v, u32 kDown, u32 kUp) {
+    const u32 down = v >= kDown ? v - kDown : 0;
+    const u32 up = Min(v + kUp, kFull);
+    return lower ? down : up;
+}
+
 // Below half alpha the colour is darkened by twice the shortfall, above it brightened by twice
 // the excess (0xFFFF brightens by 0x10000, to white).
 ORV_BLEND_FN Rgb Shade(Rgb s, u32 a) {
-    if (a < kHalf) {
-        const u32 k = (kHalf - a) * 2;
-        return {s.r >= k ? s.r - k : 0, s.g >= k ? s.g - k : 0, s.b >= k ? s.b - k : 0};
-    }
-    const u32 k = a * 2 - 0xFFFE;
-    return {Min(s.r + k, kFull), Min(s.g + k, kFull), Min(s.b + k, kFull)};
+    const bool low = a < kHalf;
+    const u32 kDown = (kHalf - a) * 2, kUp = a * 2 - 0xFFFE;
+    return {LowerOrRaise(low, s.r, kDown, kUp), LowerOrRaise(low, s.g, kDown, kUp), LowerOrRaise(low, s.b, kDown, kUp)};
 }
 
-// The source's lightness as an emboss over the colour below.
+// The source's lightness as an emboss over the colour below. Lowering to exactly z gives 0.
 ORV_BLEND_FN Rgb Emboss(Rgb s, Rgb d) {
     const u32 l = Lightness(s.r, s.g, s.b);
-    if (l < kHalf) {
-        const u32 z = SevenQuarters(kHalf - l);
-        return {d.r > z ? d.r - z : 0, d.g > z ? d.g - z : 0, d.b > z ? d.b - z : 0};
-    }
-    const u32 z = SevenQuarters(l - kHalf);
-    return {Min(d.r + z, kFull), Min(d.g + z, kFull), Min(d.b + z, kFull)};
+    const bool low = l < kHalf;
+    const u32 z = SevenQuarters(low ? kHalf - l : l - kHalf);
+    return {LowerOrRaise(low, d.r, z, z), LowerOrRaise(low, d.g, z, z), LowerOrRaise(low, d.b, z, z)};
 }
 
 // The double nearest 1/32767 and the double nearest 1/65535.
@@ -196,42 +222,49 @@ static_assert(kF1 == 1.0 / 32767.0 && kF2 == 1.0 / 65535.0);
 
 // The colour step of kinds 30 and 31: brightening above half alpha (the result may reach
 // 65537 and is left so), darkening at and below it by `darkFactor` per unit of shortfall.
+// Both ways are formed and one chosen, each with its own factor, as loops need no branch.
 ORV_BLEND_FN u32 SmoothLumChannel(u32 v, u32 a, double darkFactor) {
-    if (a > kHalf) {
-        const double f = static_cast<double>(a - kHalf) * kF1;
-        return static_cast<u32>(static_cast<double>(kFull - v) * f + static_cast<double>(v));
-    }
-    const double f = static_cast<double>(kHalf - a) * darkFactor;
-    const double dv = static_cast<double>(v);
-    return static_cast<u32>(dv - dv * f);
+    const double excess = Wide(a) - Wide(kHalf);
+    const double dv = Wide(v);
+    const double brightened = Wide(kFull - v) * (excess * kF1) + dv;
+    const double darkened = dv - dv * (-excess * darkFactor);
+    // Both stay within int32 either way, so both convert and a bit mask picks one: a plain
+    // choice would let the compiler move each computation under a branch of its own.
+    const auto up = static_cast<u32>(static_cast<std::int32_t>(brightened));
+    const auto down = static_cast<u32>(static_cast<std::int32_t>(darkened));
+    const u32 pick = 0u - static_cast<u32>(a > kHalf);
+    return (up & pick) | (down & ~pick);
 }
 
 // Lowers alpha by `factor` times its shortfall below `threshold`; at or above it, full.
 ORV_BLEND_FN u32 SmoothAlpha(u32 a, u32 threshold, u32 factor) {
-    if (a >= threshold) return kFull;
     const u32 k = (threshold - a) * factor;
-    return a >= k ? a - k : 0;
+    const u32 lowered = a >= k ? a - k : 0;
+    return a >= threshold ? kFull : lowered;
 }
+
+ORV_BLEND_FN Shaped Choose(bool c, Shaped x, Shaped y) { return {Select(c, x.s, y.s), c ? x.a : y.a}; }
 
 // The alpha-shaping rule of `kind` (20..36) for source colour s, effective alpha a and the
 // colour d below (the destination's own colour, or the view composited so far).
 ORV_BLEND_FN Shaped ShapeAlpha(int kind, Rgb s, u32 a, Rgb d) {
     switch (kind) {
     case 20: return {kWhite, kFull - a};
-    case 21: return a > 0 && a < 0xFF00 ? Shaped{kBlack, kFull} : Shaped{s, a};
-    case 22: return a == 0 ? Shaped{s, a} : Shaped{s, a < 0x2FFF ? kFull - a : 0x2FFF};
-    case 23: return a == 0 ? Shaped{s, a} : Shaped{s, a < 0x2FFF ? kFull - a : 0x7FFF};
+    case 21: return Choose(a > 0 && a < 0xFF00, {kBlack, kFull}, {s, a});
+    case 22: return {s, a == 0 ? 0 : (a < 0x2FFF ? kFull - a : 0x2FFF)};
+    case 23: return {s, a == 0 ? 0 : (a < 0x2FFF ? kFull - a : 0x7FFF)};
     case 24: return {s, a > 0 ? kFull - a : 0};
-    case 25: return a > 0 ? Shaped{{a, a, a}, kFull} : Shaped{s, a};
-    case 26: return a > 0 ? Shaped{Shade(s, a), kFull} : Shaped{s, a};
-    case 27: return a > 0 ? Shaped{Emboss(Shade(s, a), d), kFull} : Shaped{s, a};
-    case 28:
-        if (a == 0) return {s, a};
-        if (a < kHalf) {
-            const u32 k = (kHalf - a) * 2;
-            return {Emboss(s, d), a >= k ? a - k : 0};
-        }
-        return {Emboss(Shade(s, a), d), kFull};
+    case 25: return Choose(a > 0, {{a, a, a}, kFull}, {s, a});
+    case 26: return Choose(a > 0, {Shade(s, a), kFull}, {s, a});
+    case 27: return Choose(a > 0, {Emboss(Shade(s, a), d), kFull}, {s, a});
+    case 28: {
+        // Below half only the alpha drops; above it the colour brightens as in Shade.
+        const bool low = a < kHalf;
+        const u32 k = (kHalf - a) * 2;
+        const Rgb embossed = Emboss(Select(low, s, Shade(s, a)), d);
+        const u32 shaped = low ? (a >= k ? a - k : 0) : kFull;
+        return {Select(a == 0, s, embossed), a == 0 ? 0 : shaped};
+    }
     case 29: return {s, a > 0 ? SmoothAlpha(a, kHalf, 4) : 0};
     case 30:
     case 31: {
@@ -239,9 +272,7 @@ ORV_BLEND_FN Shaped ShapeAlpha(int kind, Rgb s, u32 a, Rgb d) {
         const Rgb c{SmoothLumChannel(s.r, a, dark), SmoothLumChannel(s.g, a, dark), SmoothLumChannel(s.b, a, dark)};
         return {c, a > 0 ? SmoothAlpha(a, 0x1FFF, 8) : 0};
     }
-    case 32:
-        if (a == 0) return {kWhite, kFull};
-        return a < 0xFF00 ? Shaped{d, kFull} : Shaped{s, a};
+    case 32: return Choose(a == 0, {kWhite, kFull}, Choose(a < 0xFF00, {d, kFull}, {s, a}));
     case 33: return {s, a > 0x7F00 ? 0 : a};
     case 34: return {s, 0};
     case 35: return {kWhite, Lightness(s.r, s.g, s.b)};

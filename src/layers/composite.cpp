@@ -5,6 +5,7 @@
 
 #include "layers/blend_arith.h"
 #include "layers/blend_kinds.h"
+#include "layers/blend_vector_api.h"
 #include "layers/layer_table.h"
 #include "layers/span_dispatch.h"
 
@@ -24,26 +25,50 @@ struct SpanArgs {
     bool keepAlpha;
 };
 
-// One span under one kind, with the mask and keep-alpha choices fixed, so that the loop body
-// is straight-line code the compiler can vectorise. No restrict: source, mask and destination
-// may be the same plane, each pixel being read before it is written.
+// Pixels per block: the span is split into channel planes of this many pixels, so that the
+// arithmetic runs on whole vectors of one channel and only the split and the join shuffle.
+constexpr int kBlock = 64;
+
+// One span under one kind, with the mask and keep-alpha choices fixed, so that the loop bodies
+// are straight-line code the compiler vectorises. No restrict: source, mask and destination
+// may be the same plane, each block being read whole before it is written.
 template <int Kind, bool Masked, bool KeepAlpha>
 [[gnu::always_inline]] inline void SpanLoop(const SpanArgs& args) {
-    const std::uint16_t* s = args.source;
-    const std::uint16_t* m = args.mask;
-    std::uint16_t* d = args.destination;
     const u32 opacity = args.opacity;
-    const int n = args.pixels;
-    for (int i = 0; i < n; ++i) {
-        const int e = i * 4;
-        Pixel src{s[e], s[e + 1], s[e + 2], s[e + 3]};
-        if constexpr (Masked) src.a = blend::MaskedAlpha(src.a, m[e], m[e + 1], m[e + 2]);
-        const Pixel dst{d[e], d[e + 1], d[e + 2], d[e + 3]};
-        const Pixel out = blend::CompositePixel(Kind, src, dst, opacity, KeepAlpha);
-        d[e] = static_cast<std::uint16_t>(out.r);
-        d[e + 1] = static_cast<std::uint16_t>(out.g);
-        d[e + 2] = static_cast<std::uint16_t>(out.b);
-        if constexpr (!KeepAlpha) d[e + 3] = static_cast<std::uint16_t>(out.a);
+    alignas(64) u32 sr[kBlock], sg[kBlock], sb[kBlock], sa[kBlock];
+    alignas(64) u32 dr[kBlock], dg[kBlock], db[kBlock], da[kBlock];
+    for (int start = 0; start < args.pixels; start += kBlock) {
+        const int n = args.pixels - start < kBlock ? args.pixels - start : kBlock;
+        const std::uint16_t* s = args.source + start * 4;
+        std::uint16_t* d = args.destination + start * 4;
+        for (int i = 0; i < n; ++i) {
+            sr[i] = s[i * 4];
+            sg[i] = s[i * 4 + 1];
+            sb[i] = s[i * 4 + 2];
+            sa[i] = s[i * 4 + 3];
+            dr[i] = d[i * 4];
+            dg[i] = d[i * 4 + 1];
+            db[i] = d[i * 4 + 2];
+            da[i] = d[i * 4 + 3];
+        }
+        if constexpr (Masked) {
+            const std::uint16_t* m = args.mask + start * 4;
+            for (int i = 0; i < n; ++i) sa[i] = blend::MaskedAlpha(sa[i], m[i * 4], m[i * 4 + 1], m[i * 4 + 2]);
+        }
+        for (int i = 0; i < n; ++i) {
+            const Pixel out = blend::CompositePixel(Kind, {sr[i], sg[i], sb[i], sa[i]}, {dr[i], dg[i], db[i], da[i]},
+                                                    opacity, KeepAlpha);
+            dr[i] = out.r;
+            dg[i] = out.g;
+            db[i] = out.b;
+            da[i] = out.a;
+        }
+        for (int i = 0; i < n; ++i) {
+            d[i * 4] = static_cast<std::uint16_t>(dr[i]);
+            d[i * 4 + 1] = static_cast<std::uint16_t>(dg[i]);
+            d[i * 4 + 2] = static_cast<std::uint16_t>(db[i]);
+            d[i * 4 + 3] = static_cast<std::uint16_t>(da[i]);
+        }
     }
 }
 
@@ -97,7 +122,18 @@ void CompositeLayer(ConstPlane64 source, int x0, int y0, int width, int height, 
         args.source = source.row(row) + xa * 4;
         args.destination = destination.row(row) + xa * 4;
         args.mask = masked ? maskLayer.row(row) + xa * 4 : nullptr;
-        span(args);
+        int done = 0;
+        if (!masked) {
+            const blend_vector::VectorSpan v{kind, args.source, args.destination, args.pixels, args.opacity, args.keepAlpha};
+            done = blend_vector::CompositeSpanVector(v);
+        }
+        if (done < args.pixels) {
+            SpanArgs rest = args;
+            rest.source += done * 4;
+            rest.destination += done * 4;
+            rest.pixels -= done;
+            span(rest);
+        }
     }
 }
 

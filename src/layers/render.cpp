@@ -271,7 +271,19 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
             const std::int64_t columns = std::min<std::int64_t>(static_cast<std::int64_t>(count) * up, n - first);
             for (std::int64_t b = 0; b < columns; b += kMaxExpandedPixels) {
                 const std::int64_t block = std::min<std::int64_t>(kMaxExpandedPixels, columns - b);
-                for (std::int64_t k = 0; k < block; ++k) std::memcpy(expanded + k * 3, bgr + ((b + k) / up) * 3, 3);
+                // View column b + k shows image pixel (b + k) / up of the chunk.
+                std::int64_t k = 0, source = b / up, repeat = b % up;
+                while (k < block) {
+                    const std::uint8_t* px = bgr + source * 3;
+                    const std::int64_t run = std::min<std::int64_t>(up - repeat, block - k);
+                    for (std::int64_t copy = 0; copy < run; ++copy, ++k) {
+                        expanded[k * 3] = px[0];
+                        expanded[k * 3 + 1] = px[1];
+                        expanded[k * 3 + 2] = px[2];
+                    }
+                    ++source;
+                    repeat = 0;
+                }
                 for (std::int64_t q = 0; q < rows; ++q)
                     std::memcpy(buffer + (r + q) * rowStep + (first + b) * 3, expanded, static_cast<std::size_t>(block) * 3);
             }

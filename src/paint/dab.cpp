@@ -8,6 +8,7 @@
 #include "layers/layer_table.h"
 #include "mask/mask_ops.h"
 #include "paint/dab_pixel.h"
+#include "paint/dab_span.h"
 #include "paint/mix_modes.h"
 #include "paint/tip.h"
 #include "paint/tool_settings.h"
@@ -127,6 +128,7 @@ struct DabContext {
     std::uint16_t* target = nullptr;
     std::uint16_t* blend = nullptr;
     TableReader colorTable, lumTable;
+    dab::BlendSpanSettings blendSettings;
 };
 
 // Coverage of a dab pixel from the tip, the tool opacity, the texture and the mask; 0 when
@@ -238,6 +240,78 @@ void PaintRow(DabContext& c, RandomState& random, const int* scale, int tr, int 
     }
 }
 
+constexpr int kPrefetchRows = 4;
+
+void PrefetchRow(const DabContext& c, int py, int left, int right) {
+    const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(c.imageWidth);
+    const char* pixels = reinterpret_cast<const char*>(c.target + (rowStart + static_cast<std::size_t>(left)) * 4);
+    const char* pixelsEnd = reinterpret_cast<const char*>(c.target + (rowStart + static_cast<std::size_t>(right)) * 4);
+    for (const char* p = pixels; p < pixelsEnd; p += 64) __builtin_prefetch(p, 1);
+    // A prefetch that misses the page tables may be dropped; one load per row makes sure
+    // that the row's page is walked ahead of its pixels.
+    if (pixels < pixelsEnd) asm volatile("" : : "r"(*reinterpret_cast<const volatile char*>(pixels)));
+    if (c.mask != nullptr) {
+        const char* m = reinterpret_cast<const char*>(c.mask + rowStart + static_cast<std::size_t>(left));
+        const char* mEnd = reinterpret_cast<const char*>(c.mask + rowStart + static_cast<std::size_t>(right));
+        for (const char* p = m; p < mEnd; p += 64) __builtin_prefetch(p, 0);
+        if (m < mEnd) asm volatile("" : : "r"(*reinterpret_cast<const volatile char*>(m)));
+    }
+}
+
+// The fast row (see dab_span.h): coverage for the row's span of non-zero tip values, then
+// one composite pass, from the tool colour or (blend) from the carried colours. `identity` when ScaleTable maps every column to itself.
+void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int right, int c0, bool identity,
+                  bool blend) {
+    const int count = right - left;
+    if (count <= 0) return;
+    const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(c.imageWidth);
+    std::uint32_t cov[kMaxToolSize];
+    int k0 = 0, k1 = count;
+    if (identity) {
+        // tr < Size and c0 + count <= Size: the whole row lies inside the tip plane.
+        const std::size_t base = static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0);
+        const std::uint16_t* tip = c.tip + base;
+        while (k0 < k1 && tip[k0] == 0) ++k0;
+        while (k1 > k0 && tip[k1 - 1] == 0) --k1;
+        const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
+        const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
+        const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
+        // One simple loop per factor, so that each runs vectorised.
+        const int n = k1 - k0;
+        std::uint32_t* out = cov + k0;
+        const std::uint16_t* tipSpan = tip + k0;
+        if (c.alpha < 100) {
+            const std::uint32_t alphaScale = static_cast<std::uint32_t>(c.alphaScale);
+            for (int k = 0; k < n; ++k) out[k] = (tipSpan[k] * alphaScale) >> 7;
+        } else {
+            for (int k = 0; k < n; ++k) out[k] = tipSpan[k];
+        }
+        if (texture != nullptr)
+            for (int k = 0; k < n; ++k) out[k] = dab::ApplyTexture(out[k], texture[k0 + k]);
+        if (mask != nullptr)
+            for (int k = 0; k < n; ++k) out[k] = dab::ApplyMask(out[k], mask[k0 + k]);
+        if (grit != nullptr)
+            for (int k = 0; k < n; ++k) out[k] = grit[k0 + k] > c.density ? 0 : out[k];
+        if (c.solid)
+            for (int k = 0; k < n; ++k) out[k] = out[k] != 0 ? 0xFFFFu : 0u;
+    } else {
+        for (int k = 0; k < count; ++k)
+            cov[k] = Coverage(c, static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + scale[k]),
+                              rowStart + static_cast<std::size_t>(left + k));
+    }
+    if (blend) {
+        // Only unscaled dabs come here: the carried colours of the row are contiguous.
+        dab::BlendSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4,
+                       c.blend + (static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + k0)) * 4, k1 - k0,
+                       c.blendSettings);
+        return;
+    }
+    MixPixel S = c.Q;
+    if (c.erase) S.A = 0;
+    dab::CompositeSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4, k1 - k0, S, c.erase,
+                       c.alphaLock);
+}
+
 using RowPainter = void (*)(DabContext&, RandomState&, const int*, int, int, int, int, int);
 
 template <bool kBlend, bool kRotate>
@@ -342,9 +416,32 @@ void ColourDab(EngineState& s, std::uint16_t* target, int x, int y) {
 
     const bool blend = t.BlendStrength != 0 && t.TempDisableBlend == 0;
     c.remix = blend && t.BlendRemix != 0;
-    const RowPainter paint = ChooseRowPainter(blend, t.RotateBrushMode == 1, c.mix == mix::Normal);
+    const bool rotate = t.RotateBrushMode == 1;
+    const RowPainter paint = ChooseRowPainter(blend, rotate, c.mix == mix::Normal);
     const int* scale = t.ScaleTable.data();
+    // The fast row needs coverage within 0..0xFFFF, which an opacity scale outside 0..128
+    // would break, and nothing drawn or read per pixel.
+    const bool boundedCoverage = t.Alpha >= 100 || (t.AlphaScale >= 0 && t.AlphaScale <= 128);
+    const bool identity = t.ScaleSize == t.Size;
+    const bool fast = dab::CurrentDabPaths() != dab::DabPaths::General && !rotate && c.mix == mix::Normal &&
+                      t.PixColorVary <= 0 && t.PixLumVary <= 0 && boundedCoverage && (!blend || identity);
+    c.blendSettings.imageBrush = c.imageBrush;
+    c.blendSettings.primaryStrength = c.primaryStrength;
+    c.blendSettings.primaryInverse = c.primaryInverse;
+    for (int ch = 0; ch < 4; ++ch) c.blendSettings.P[ch] = c.P[ch];
+    c.blendSettings.remix = c.remix;
+    c.blendSettings.blendStrength = c.blendStrength;
+    c.blendSettings.blendInverse = c.blendInverse;
+    c.blendSettings.erase = c.erase;
+    c.blendSettings.alphaLock = c.alphaLock;
     for (int py = g.top; py < g.bottom; ++py) {
+        // Each dab row lies in other pages of the planes than the row before: ask for the
+        // rows ahead early, so that the walk does not wait on memory row by row.
+        if (py + kPrefetchRows < g.bottom) PrefetchRow(c, py + kPrefetchRows, g.left, g.right);
+        if (fast) {
+            PaintFastRow(c, scale, scale[g.firstRow + py - g.top], py, g.left, g.right, g.firstColumn, identity, blend);
+            continue;
+        }
         // 6. The row's variation read positions.
         if (t.PixColorVary > 0) c.colorTable.Start(static_cast<std::size_t>(Draw(s.random)) % c.side);
         if (t.PixLumVary > 0) c.lumTable.Start(static_cast<std::size_t>(Draw(s.random)) % c.side);

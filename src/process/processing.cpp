@@ -50,7 +50,8 @@ void AllocDstBuffer24(EngineState& s) {
 }
 
 void SetSrcBuffer32(EngineState& s, const std::uint8_t* rgba) {
-    if (rgba == nullptr || !Buffer32Ready(s, s.processing.SrcBuffer32)) return;
+    // An image of no pixels has a buffer with no array: nothing to copy into.
+    if (rgba == nullptr || s.ImagePixels() == 0 || !Buffer32Ready(s, s.processing.SrcBuffer32)) return;
     std::memcpy(s.processing.SrcBuffer32.data(), rgba, s.ImagePixels() * 4);
 }
 

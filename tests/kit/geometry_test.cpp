@@ -32,7 +32,8 @@ struct Picture {
 // operation names, for every pixel size.
 TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
     for (int b : {1, 2, 3, 4, 8}) {
-        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}}) {
+        // Sizes below and above the 256 x 64 staged tiles, with leftover edges.
+        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300}, std::pair{67, 513}}) {
             Picture s = Picture::Labelled(w, h, b);
             Picture cw(h, w, b), ccw(h, w, b);
             ASSERT_TRUE(Turn(s.view(), cw.view(), QuarterTurn::Clockwise));

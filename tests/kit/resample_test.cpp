@@ -42,7 +42,7 @@ TEST(KernelTable, IsInFilterOrder) {
 TEST(Resample, EveryFilterKeepsAConstantPictureConstant) {
     struct Size { int sw, sh, dw, dh; };
     const Size sizes[] = {{13, 7, 13, 7}, {13, 7, 40, 3}, {40, 30, 10, 8}, {7, 5, 64, 41},
-                          {301, 3, 2, 11}, {1, 1, 9, 4}, {9, 4, 1, 1}, {5, 5, 3, 7}};
+                          {301, 3, 2, 11}, {1, 1, 9, 4}, {9, 4, 1, 1}, {5, 5, 3, 7}, {3000, 1, 1, 2}, {1, 2, 1000, 1}};
     const std::uint8_t values8[] = {0, 1, 127, 254, 255};
     for (ResampleFilter f : AllFilters()) {
         for (const Size& z : sizes) {
@@ -171,6 +171,25 @@ TEST(Resample, VectorLoopsMatchThePlainLoopsBitForBit) {
                 resample_detail::UseVectorLoops(true);
                 ASSERT_EQ(vector.data, plain.data) << Name(f) << " " << bytes << " " << z.sw << "x" << z.sh << "->" << z.dw << "x" << z.dh;
             }
+        }
+    }
+}
+
+// Reductions with more taps than the row cache holds weigh rows in one at a time; the result
+// is the same.
+TEST(Resample, ASmallRowCacheGivesTheSameResult) {
+    std::mt19937 rng(13);
+    Picture s(21, 90, 4), s16(21, 90, 8);
+    for (auto& b : s.data) b = static_cast<std::uint8_t>(rng());
+    for (auto& b : s16.data) b = static_cast<std::uint8_t>(rng());
+    for (ResampleFilter f : {ResampleFilter::AreaAverage, ResampleFilter::Lanczos3, ResampleFilter::Gaussian}) {
+        for (Picture* in : {&s, &s16}) {
+            Picture full(9, 7, in->bytes), limited(9, 7, in->bytes);
+            ASSERT_TRUE(Resample(in->view(), full.view(), f));
+            resample_detail::LimitCacheRowsForTests(3);
+            ASSERT_TRUE(Resample(in->view(), limited.view(), f));
+            resample_detail::LimitCacheRowsForTests(0);
+            EXPECT_EQ(full.data, limited.data) << Name(f) << " " << in->bytes;
         }
     }
 }

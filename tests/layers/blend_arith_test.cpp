@@ -67,6 +67,20 @@ TEST(BlendColourRule, MatchesTheFormulasOnTheExtremesAndRandomPairs) {
     }
 }
 
+TEST(BlendColourRule, QuotientIsExactForEveryDivisor) {
+    std::mt19937 rng(11);
+    for (std::uint64_t d = 1; d <= 0xFFFF; ++d) {
+        const std::uint64_t candidates[] = {0, d - 1, d, d + 1, 65534 * d, 65535 * d - 1, 65535 * d, 65535 * d + 1,
+                                            65536 * d - 1, 65536 * d, 0xFFFF0000, 0xFFFFFFFF, rng(), rng() % (65536 * d)};
+        for (std::uint64_t n : candidates) {
+            if (n > 0xFFFFFFFF) continue;
+            const auto n32 = static_cast<u32>(n);
+            ASSERT_EQ(ClampedQuotient(n32, static_cast<float>(n32), static_cast<u32>(d)), std::min<std::uint64_t>(n / d, 0xFFFF))
+                << n << " / " << d;
+        }
+    }
+}
+
 TEST(BlendColourRule, WorkedNumbers) {
     for (u32 b = 1; b <= 0xFFFF; b += 97) EXPECT_EQ(Multiply(0xFFFF, b), b - 1) << "white multiply lowers by one";
     EXPECT_EQ(Dodge(0xFFFE, 0xFFFF), 0xFFFFu) << "quotient 65535 x 65536 clamps";

@@ -423,3 +423,74 @@ TEST_F(DabTest, NothingToPaintIntoChangesNothing) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// One-pixel dabs over a transparent pixel at full coverage write the source S exactly, so the
+// variations can be read off against the generator's draws replayed here.
+class VariationTest : public PaintTest {
+protected:
+    void SetUp() override {
+        PaintTest::SetUp();
+        MakeImage(8, 8, 1, 8);
+        MakeTool(1);
+        ORV_SetColor(100, 150, 200);
+        state().tool.DrawingLengthLeft = 1000;  // no re-pick draws
+    }
+    // A generator in the engine's present state, to replay its next draws.
+    RandomState Replay() {
+        RandomState r;
+        r.GeneratorState = state().random.GeneratorState;
+        return r;
+    }
+    std::array<std::uint16_t, 4> At(int x, int y) {
+        const std::uint16_t* p = Pixel(1, x, y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    static std::uint16_t Limit(std::int64_t v) { return static_cast<std::uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v); }
+};
+
+TEST_F(VariationTest, PerDabColourOffsetMovesAllFourChannels) {
+    ORV_SetColorVary(7);
+    for (int dab = 0; dab < 6; ++dab) {
+        RandomState r = Replay();
+        const std::int64_t d = (7 / 2 - Draw(r) % 7) * 256;
+        ORV_DrawDabGrit(dab, 0);
+        EXPECT_EQ(At(dab, 0), (std::array<std::uint16_t, 4>{Limit(0x6400 + d), Limit(0x9600 + d), Limit(0xC800 + d), Limit(0xFFFF + d)}))
+            << dab;
+        EXPECT_EQ(state().random.GeneratorState, r.GeneratorState);
+    }
+}
+
+TEST_F(VariationTest, PlainPathDrawsAPixelOffsetAndReadsTheLuminanceTable) {
+    ORV_SetPixColorVary(9);
+    ORV_SetPixLumVary(20);
+    const std::uint8_t* lum = state().tool.LumVaryTable.data.data();
+    for (int dab = 0; dab < 6; ++dab) {
+        RandomState r = Replay();
+        Draw(r);                                  // the row's colour-table position (unread here)
+        const int lumPosition = Draw(r) % 8;      // the row's luminance-table position
+        const std::int64_t d = (9 / 2 - Draw(r) % 9) * 256;  // the pixel's own draw
+        const int b = lum[lumPosition];
+        auto vary = [&](std::int64_t ch) { return static_cast<std::uint16_t>(dab::LumVary(Limit(ch + d), 20, b)); };
+        ORV_DrawDabGrit(dab, 1);
+        EXPECT_EQ(At(dab, 1), (std::array<std::uint16_t, 4>{vary(0x6400), vary(0x9600), vary(0xC800), Limit(0xFFFF + d)})) << dab;
+    }
+}
+
+TEST_F(VariationTest, BlendPathReadsTheColourTable) {
+    ORV_SetPixColorVary(9);
+    ORV_SetBlendStrength(100);
+    std::uint16_t* carried = state().BlendBuffer.Pixels.data();
+    carried[0] = 0x4000, carried[1] = 0x5000, carried[2] = 0x6000, carried[3] = 0xFFFF;
+    const std::uint8_t* table = state().tool.ColorVaryTable.data.data();
+    RandomState r = Replay();
+    const std::int64_t d = (9 / 2 - table[Draw(r) % 8] % 9) * 256;
+    ORV_DrawDabGrit(2, 2);
+    EXPECT_EQ(At(2, 2), (std::array<std::uint16_t, 4>{Limit(0x4000 + d), Limit(0x5000 + d), Limit(0x6000 + d), 0xFFFF}));
+    EXPECT_EQ(state().random.GeneratorState, r.GeneratorState);  // no per-pixel draw on this path
+}
+
+}  // namespace
+}  // namespace orv::test

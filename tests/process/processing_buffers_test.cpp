@@ -56,5 +56,20 @@ TEST_F(ProcessingBuffers, FreeingTwiceIsHarmlessAndFailuresLeaveNone) {
     ORV_IPLExit();
 }
 
+// With no image, or an image of no pixels, the buffers hold nothing and every call is harmless.
+TEST_F(ProcessingBuffers, AnEmptyImageGivesEmptyBuffers) {
+    std::vector<std::uint8_t> picture(16, 5);
+    for (int side : {-1, 0}) {
+        if (side == 0) ORV_CreateImage(nullptr, 0, 3, 16, 0);
+        ORV_IPLAllocSrcBuffer32();
+        ORV_IPLAllocDstBuffer32();
+        ORV_IPLAllocSrcBuffer24();
+        ORV_IPLSetSrcBuffer32(picture.data());
+        ORV_IPLUpdateSrcBuffer32();
+        EXPECT_EQ(state().processing.SrcBuffer32.size(), 0u);
+        EXPECT_STREQ(ORV_GetLastError(), "");
+    }
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -7,6 +7,9 @@
 int demo_layers_and_undo(void);
 int demo_selection_and_fill(void);
 int demo_files_write(void);
+int demo_compositing(void);
+int demo_geometry(void);
 int demo_files_read(void);
+int demo_painting(void);
 
 #endif

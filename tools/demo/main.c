@@ -9,7 +9,10 @@ int main(void) {
     failures += demo_layers_and_undo();
     failures += demo_selection_and_fill();
     failures += demo_files_write();
+    failures += demo_compositing();
+    failures += demo_geometry();
     failures += demo_files_read();
+    failures += demo_painting();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

@@ -15,7 +15,7 @@ bool WriteTGA(FileDest& dest, const ImageView& image) {
     header.U8(0);          // no image identifier
     header.U8(0);          // no colour map
     header.U8(2);          // uncompressed true colour
-    header.Zeros(5);       // colour map specification
+    header.Zeros(5);       // colour map fields: no map
     header.LE16(0);        // x origin
     header.LE16(0);        // y origin
     header.LE16(static_cast<std::uint32_t>(image.width));

@@ -1,0 +1,221 @@
+#include "paint/dab_span.h"
+
+#include <immintrin.h>
+
+#include "paint/dab_pixel.h"
+
+namespace orv::dab {
+
+namespace {
+
+DabPaths gPaths = DabPaths::FastVector;
+
+void CompositeSpanScalar(const std::uint32_t* cov, std::uint16_t* p, int count, const MixPixel& S, bool erase,
+                         bool alphaLock) {
+    const MixResult M{S.R, S.G, S.B, S.A};
+    for (int k = 0; k < count; ++k, p += 4) {
+        const std::uint32_t a = cov[k];
+        if (a == 0) continue;
+        const MixPixel D = TintDestination(MixPixel{p[0], p[1], p[2], p[3]}, S, a);
+        const MixPixel o = Composite(M, D, a);
+        if (erase) {
+            p[3] = static_cast<std::uint16_t>(o.A);
+            continue;
+        }
+        p[0] = static_cast<std::uint16_t>(o.R);
+        p[1] = static_cast<std::uint16_t>(o.G);
+        p[2] = static_cast<std::uint16_t>(o.B);
+        if (!alphaLock) p[3] = static_cast<std::uint16_t>(o.A);
+    }
+}
+
+// ((x1 * y1) >> 8) + ((x2 * y2) >> 8)) >> 8 on 16-bit lanes, exactly: with each product split
+// into its high and low 16 bits, it is H1 + H2 + (((L1 >> 8) + (L2 >> 8)) >> 8). The callers'
+// weights sum to at most 0x10000, so the result fits in 16 bits.
+__attribute__((target("sse4.1"))) inline __m128i WeightedSum16(__m128i x1, __m128i y1, __m128i x2, __m128i y2) {
+    const __m128i high = _mm_add_epi16(_mm_mulhi_epu16(x1, y1), _mm_mulhi_epu16(x2, y2));
+    const __m128i low = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(x1, y1), 8), _mm_srli_epi16(_mm_mullo_epi16(x2, y2), 8));
+    return _mm_add_epi16(high, _mm_srli_epi16(low, 8));
+}
+
+// Two pixels at a time, each channel in a 16-bit lane: the tint and the composite of
+// TintDestination and Composite with the branches turned into lane selects. (Wider
+// registers were slower on the machines we measured: the rows are short.)
+__attribute__((target("sse4.1"))) void CompositeSpanSse41(const std::uint32_t* cov, std::uint16_t* p, int count,
+                                                          const MixPixel& S, bool erase, bool alphaLock) {
+    const auto c = [](std::uint32_t v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
+    const __m128i s = _mm_setr_epi16(c(S.R), c(S.G), c(S.B), c(S.A), c(S.R), c(S.G), c(S.B), c(S.A));
+    const __m128i ones = _mm_set1_epi16(-1);  // 0xFFFF
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i written = erase ? alphaLane : alphaLock ? _mm_xor_si128(alphaLane, ones) : ones;
+    const bool writesAll = !erase && !alphaLock;
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const std::uint32_t c0 = cov[k], c1 = cov[k + 1];
+        if ((c0 | c1) == 0) continue;
+        std::uint16_t* px = p + static_cast<std::ptrdiff_t>(k) * 4;
+        if (writesAll && c0 == 0xFFFF && c1 == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px), s);
+            continue;
+        }
+        __m128i a = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + k)), _MM_SHUFFLE(1, 1, 0, 0));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+        const __m128i da = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
+        // Tint: w = min(0xFFFF, 3 * (((0xFFFF - D.A) * a) >> 16)), by saturating adds.
+        const __m128i h = _mm_mulhi_epu16(_mm_sub_epi16(ones, da), a);
+        const __m128i w = _mm_adds_epu16(_mm_adds_epu16(h, h), h);
+        __m128i dt = WeightedSum16(_mm_sub_epi16(ones, w), d, w, s);
+        dt = _mm_blendv_epi8(dt, s, _mm_cmpeq_epi16(da, zero));
+        dt = _mm_blendv_epi8(dt, d, _mm_or_si128(_mm_cmpeq_epi16(da, ones), alphaLane));
+        // Composite: (M a + (0x10000 - a) D) in 65536ths, + 1 limited to 0xFFFF in colour;
+        // at full coverage M. A lane with a = 0 is not written, so its weight may wrap.
+        const __m128i sum = WeightedSum16(s, a, _mm_sub_epi16(zero, a), dt);
+        __m128i out = _mm_blendv_epi8(_mm_adds_epu16(sum, one), sum, alphaLane);
+        out = _mm_blendv_epi8(out, s, _mm_cmpeq_epi16(a, ones));
+        const __m128i covered = _mm_andnot_si128(_mm_cmpeq_epi16(a, zero), written);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_blendv_epi8(d, out, covered));
+    }
+    CompositeSpanScalar(cov + k, p + static_cast<std::ptrdiff_t>(k) * 4, count - k, S, erase, alphaLock);
+}
+
+void BlendSpanScalar(const std::uint32_t* cov, std::uint16_t* p, std::uint16_t* carried, int count,
+                     const BlendSpanSettings& s) {
+    for (int k = 0; k < count; ++k, p += 4, carried += 4) {
+        std::uint32_t a = cov[k];
+        if (a == 0) continue;
+        MixPixel S{carried[0], carried[1], carried[2], carried[3]};
+        if (s.imageBrush && S.A < 0xFFFF) {
+            a = (a * S.A) >> 16;
+            S.A = 0xFFFF;
+            if (a == 0) a = 1;
+        }
+        if (s.primaryStrength != 0) {
+            S.R = PrimaryMix(S.R, s.primaryInverse, s.P[0]) & 0xFFFF;
+            S.G = PrimaryMix(S.G, s.primaryInverse, s.P[1]) & 0xFFFF;
+            S.B = PrimaryMix(S.B, s.primaryInverse, s.P[2]) & 0xFFFF;
+            S.A = PrimaryMix(S.A, s.primaryInverse, s.P[3]) & 0xFFFF;
+        }
+        const MixPixel D = TintDestination(MixPixel{p[0], p[1], p[2], p[3]}, S, a);
+        if (s.erase) S.A = 0;
+        const MixPixel o = Composite(MixResult{S.R, S.G, S.B, S.A}, D, a);
+        if (s.remix) {
+            const MixPixel r = Remix(D, S, s.blendStrength, s.blendInverse);
+            carried[0] = static_cast<std::uint16_t>(r.R);
+            carried[1] = static_cast<std::uint16_t>(r.G);
+            carried[2] = static_cast<std::uint16_t>(r.B);
+            carried[3] = static_cast<std::uint16_t>(r.A);
+        }
+        if (s.erase) {
+            p[3] = static_cast<std::uint16_t>(o.A);
+            continue;
+        }
+        p[0] = static_cast<std::uint16_t>(o.R);
+        p[1] = static_cast<std::uint16_t>(o.G);
+        p[2] = static_cast<std::uint16_t>(o.B);
+        if (!s.alphaLock) p[3] = static_cast<std::uint16_t>(o.A);
+    }
+}
+
+// (x1 * m1 + x2 * m2) >> 8 on 16-bit lanes for weights m1 + m2 = 256, exactly: each x split
+// into its high and low bytes keeps every product and sum within 16 bits.
+__attribute__((target("sse4.1"))) inline __m128i Weighted256(__m128i x1, __m128i m1, __m128i x2, __m128i m2) {
+    const __m128i lowByte = _mm_set1_epi16(0xFF);
+    const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(x1, 8), m1), _mm_mullo_epi16(_mm_srli_epi16(x2, 8), m2));
+    const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x1, lowByte), m1),
+                                      _mm_mullo_epi16(_mm_and_si128(x2, lowByte), m2));
+    return _mm_add_epi16(high, _mm_srli_epi16(low, 8));
+}
+
+// The blend path two pixels at a time in 16-bit lanes, as BlendSpanScalar. Needs weights that
+// sum to 256 (strengths within 0..256), which the caller checks.
+__attribute__((target("sse4.1"))) void BlendSpanSse41(const std::uint32_t* cov, std::uint16_t* p,
+                                                      std::uint16_t* carried, int count, const BlendSpanSettings& s) {
+    const auto c = [](std::int64_t v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
+    const __m128i ones = _mm_set1_epi16(-1);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i written = s.erase ? alphaLane : s.alphaLock ? _mm_xor_si128(alphaLane, ones) : ones;
+    const __m128i primaryInverse = _mm_set1_epi16(c(s.primaryInverse));
+    const __m128i primaryStrength = _mm_set1_epi16(c(s.primaryStrength));
+    // Q itself, from the products P = strength * Q (strength > 0 whenever they are used).
+    const int q = s.primaryStrength > 0 ? s.primaryStrength : 1;
+    const __m128i Q = _mm_setr_epi16(c(s.P[0] / q), c(s.P[1] / q), c(s.P[2] / q), c(s.P[3] / q), c(s.P[0] / q),
+                                     c(s.P[1] / q), c(s.P[2] / q), c(s.P[3] / q));
+    const __m128i strength = _mm_set1_epi16(c(s.blendStrength));
+    const __m128i inverse = _mm_set1_epi16(c(s.blendInverse));
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        if ((cov[k] | cov[k + 1]) == 0) continue;
+        std::uint16_t* px = p + static_cast<std::ptrdiff_t>(k) * 4;
+        std::uint16_t* bx = carried + static_cast<std::ptrdiff_t>(k) * 4;
+        __m128i a = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + k)), _MM_SHUFFLE(1, 1, 0, 0));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i covered = _mm_xor_si128(_mm_cmpeq_epi16(a, zero), ones);  // before image brush mode
+        __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bx));
+        if (s.imageBrush) {
+            const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(S, 0xFF), 0xFF);
+            const __m128i partial = _mm_xor_si128(_mm_cmpeq_epi16(sa, ones), ones);
+            __m128i shaped = _mm_mulhi_epu16(a, sa);
+            shaped = _mm_max_epu16(shaped, one);  // never 0 once covered
+            a = _mm_blendv_epi8(a, shaped, partial);
+            S = _mm_or_si128(S, _mm_and_si128(alphaLane, partial));
+        }
+        if (s.primaryStrength != 0) S = Weighted256(S, primaryInverse, Q, primaryStrength);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+        const __m128i da = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
+        const __m128i h = _mm_mulhi_epu16(_mm_sub_epi16(ones, da), a);
+        const __m128i w = _mm_adds_epu16(_mm_adds_epu16(h, h), h);
+        __m128i dt = WeightedSum16(_mm_sub_epi16(ones, w), d, w, S);
+        dt = _mm_blendv_epi8(dt, S, _mm_cmpeq_epi16(da, zero));
+        dt = _mm_blendv_epi8(dt, d, _mm_or_si128(_mm_cmpeq_epi16(da, ones), alphaLane));
+        if (s.erase) S = _mm_andnot_si128(alphaLane, S);
+        const __m128i sum = WeightedSum16(S, a, _mm_sub_epi16(zero, a), dt);
+        __m128i out = _mm_blendv_epi8(_mm_adds_epu16(sum, one), sum, alphaLane);
+        out = _mm_blendv_epi8(out, S, _mm_cmpeq_epi16(a, ones));
+        if (s.remix) {
+            const __m128i taken = Weighted256(dt, inverse, S, strength);
+            const __m128i carriedNew = _mm_blendv_epi8(_mm_adds_epu16(taken, one), taken, alphaLane);
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bx));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bx), _mm_blendv_epi8(old, carriedNew, covered));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_blendv_epi8(d, out, _mm_and_si128(covered, written)));
+    }
+    BlendSpanScalar(cov + k, p + static_cast<std::ptrdiff_t>(k) * 4, carried + static_cast<std::ptrdiff_t>(k) * 4,
+                    count - k, s);
+}
+
+bool HasSse41() {
+    static const bool has = __builtin_cpu_supports("sse4.1");
+    return has;
+}
+
+}  // namespace
+
+void CompositeSpan(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
+                   bool alphaLock) {
+    if (gPaths == DabPaths::FastVector && HasSse41())
+        CompositeSpanSse41(cov, pixels, count, S, erase, alphaLock);
+    else
+        CompositeSpanScalar(cov, pixels, count, S, erase, alphaLock);
+}
+
+void BlendSpan(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,
+               const BlendSpanSettings& b) {
+    // The vector kernel's weights must sum to 256 exactly.
+    const bool weighted = b.blendStrength >= 1 && b.blendStrength <= 256 && b.blendStrength + b.blendInverse == 256 &&
+                          (b.primaryStrength == 0 ||
+                           (b.primaryStrength >= 1 && b.primaryStrength <= 256 && b.primaryStrength + b.primaryInverse == 256));
+    if (gPaths == DabPaths::FastVector && weighted && HasSse41())
+        BlendSpanSse41(cov, pixels, carried, count, b);
+    else
+        BlendSpanScalar(cov, pixels, carried, count, b);
+}
+
+void SetDabPaths(DabPaths paths) { gPaths = paths; }
+DabPaths CurrentDabPaths() { return gPaths; }
+
+}  // namespace orv::dab

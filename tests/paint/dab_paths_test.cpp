@@ -1,0 +1,79 @@
+// The fast rows (scalar and vector) against the general per-pixel path, on random canvases,
+// tips, masks, textures and switches: every pixel must agree exactly.
+#include <random>
+
+#include "paint/dab_span.h"
+#include "paint_fixture.h"
+
+namespace orv::test {
+namespace {
+
+class DabPathsTest : public PaintTest {
+protected:
+    void TearDown() override {
+        dab::SetDabPaths(dab::DabPaths::FastVector);
+        PaintTest::TearDown();
+    }
+};
+
+TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::vector<std::uint16_t>> results, carried;
+        for (auto paths : {dab::DabPaths::General, dab::DabPaths::FastScalar, dab::DabPaths::FastVector}) {
+            dab::SetDabPaths(paths);
+            std::mt19937 random(static_cast<unsigned>(round));
+            auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            MakeImage(37, 29, 1, 24);
+            // Canvas alphas cover the tint's three cases: 0, partial (incl. 0xFF00) and full.
+            for (int y = 0; y < 29; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    std::uint16_t* p = Pixel(1, x, y);
+                    const int kind = pick(4);
+                    for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<std::uint16_t>(random());
+                    p[3] = kind == 0 ? 0 : kind == 1 ? 0xFFFF : kind == 2 ? 0xFF00 : static_cast<std::uint16_t>(random());
+                }
+            ORV_SetSize(3 + pick(21));
+            SetTool(pick(4) == 0 ? 0.7f : 1.0f, pick(2) * 2, 150, 200, pick(3) * 100, pick(2) * 30, 2);
+            ORV_SetAlpha(pick(2) == 0 ? 100 : pick(100));
+            ORV_SetDensity(pick(2) == 0 ? 256 : 180);
+            ORV_SetSolidBrushMode(pick(5) == 0);
+            ORV_SetColor(pick(256), pick(256), pick(256));
+            if (pick(3) == 0)
+                for (std::size_t i = 0; i < 37 * 29; ++i) state().mask.MaskPlane[i] = static_cast<std::uint16_t>(random());
+            if (pick(3) == 0) {
+                ORV_CreateTexture(1);
+            }
+            state().layers.Layers[1].AlphaLock = pick(4) == 0;
+            ORV_SetImageBrushMode(0);
+            if (pick(2) == 0) {  // the blend path, its remix, image brush mode and primary colour
+                ORV_SetBlendStrength(1 + pick(256));
+                ORV_SetBlendRemix(pick(2));
+                ORV_SetImageBrushMode(pick(2));
+                ORV_SetBlendPrimaryColorStrength(pick(2) == 0 ? pick(257) : 0);
+                std::uint16_t* b = state().BlendBuffer.Pixels.data();
+                for (std::size_t i = 0; i < 24 * 24; ++i) {
+                    for (int ch = 0; ch < 3; ++ch) b[i * 4 + ch] = static_cast<std::uint16_t>(random());
+                    b[i * 4 + 3] = pick(3) == 0 ? 0xFFFF : static_cast<std::uint16_t>(random() % (pick(2) == 0 ? 4 : 65536));
+                }
+            }
+            for (int dab = 0; dab < 6; ++dab) {
+                if (pick(3) == 0) ORV_SetScaleSize(1 + pick(state().tool.Size));
+                if (pick(4) == 0) ORV_SetEraseModeOn();
+                if (pick(6) == 0) ORV_TempDisableBlend();
+                ORV_DrawDabGrit(pick(45) - 4, pick(37) - 4);
+                ORV_DecDrawingLength();
+            }
+            results.push_back(Pixels64(1));
+            const auto& b = state().BlendBuffer.Pixels;
+            carried.emplace_back(b.data(), b.data() + b.size());
+        }
+        ASSERT_EQ(results[1], results[0]);
+        ASSERT_EQ(results[2], results[0]);
+        ASSERT_EQ(carried[1], carried[0]);
+        ASSERT_EQ(carried[2], carried[0]);
+    }
+}
+
+}  // namespace
+}  // namespace orv::test

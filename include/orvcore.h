@@ -631,12 +631,14 @@ ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAWidth(void);
 /* The staging picture's height (0 before the first filling), also after ORV_DeleteNewRGBA. */
 ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAHeight(void);
 /* Reads the file into the staging picture: 1 when it now holds the file's picture, else 0
- * (staging picture unchanged). If the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
+ * (staging picture unchanged). Memory running out while decoding records "ReadFromFile Excpt"
+ * (staging picture unchanged); if the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
  * is recorded, the result is 0 and the staging picture is empty with the file's size. */
 ORV_EXPORT uint8_t ORV_CALL ORV_ReadFromFile(const char* path);
 /* Reads the file into a host buffer of width x height RGB24 pixels (rows of width x 3 bytes,
  * top row first): 1 when the file's picture has exactly that size, else 0 and the buffer is not
- * touched (also for a null buffer). The staging picture is not touched. */
+ * touched (also for a null buffer). The staging picture is not touched. Memory running out
+ * records "ReadFromFileRGB24 Excpt" ("ReadFromFileRGBA32 Excpt" below). */
 ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGB24(uint8_t* rgb, int32_t width, int32_t height, const char* path);
 /* ORV_ReadFromFileRGB24 for an RGBA32 buffer (rows of width x 4 bytes). */
 ORV_EXPORT int32_t ORV_CALL ORV_ReadFromFileRGBA32(uint8_t* rgba, int32_t width, int32_t height, const char* path);

@@ -85,6 +85,8 @@ std::optional<OwnedImage> DecodeImageToRGBA(Bytes file, const DecodeLimits& limi
 }
 
 std::optional<OwnedImage> ReadImageToRGBA(const char* path) {
+    // A file of no kind we read is not loaded at all.
+    if (FindCodec(GuessFileTypeOfFile(path)) == nullptr) return std::nullopt;
     auto bytes = ReadFileBytes(path);
     if (!bytes) return std::nullopt;
     return DecodeImageToRGBA(Bytes(bytes->data(), bytes->size()));

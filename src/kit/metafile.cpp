@@ -157,6 +157,8 @@ public:
     // logical destination rectangle, nearest pixel.
     void Bitmap(const OwnedImage& bitmap, double sx, double sy, double sw, double sh, double dx, double dy, double dw, double dh) {
         const PointD a = ToOutput({dx, dy}), b = ToOutput({dx + dw, dy + dh});
+        // A transform can overflow to infinity; such a destination is nowhere.
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
         const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
         const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
         const long x0 = std::max(0L, static_cast<long>(std::ceil(std::clamp(left, -1e7, 1e7) - 0.5)));
@@ -433,6 +435,18 @@ void PlayWmf(Bytes file, const WmfFrame& frame, Player& p, const DecodeLimits& l
                 p.Bitmap(*bitmap, xSrc, top, srcW, srcH, xDest, yDest, destW, destH);
                 break;
             }
+            case 0x0D33: {  // SetDIBToDev: the bitmap at its own size
+                a.skip(6);  // colour usage, scan count, first scan
+                const double yDib = a.i16le(), xDib = a.i16le(), height = a.i16le(), width = a.i16le();
+                const double yDest = a.i16le(), xDest = a.i16le();
+                const std::size_t infoAt = a.position();
+                if (a.failed()) break;
+                auto bitmap = DecodeBitmapIn(record, infoAt, record.size() - infoAt, 0, 0, limits);
+                if (!bitmap) break;
+                const bool up = IsBottomUp(record.subspan(infoAt));
+                p.Bitmap(*bitmap, xDib, up ? bitmap->height - yDib - height : yDib, width, height, xDest, yDest, width, height);
+                break;
+            }
             default: break;
         }
         r.seek(start + static_cast<std::size_t>(words) * 2);
@@ -635,6 +649,18 @@ void PlayEmf(Bytes file, Player& p, std::size_t handles, const DecodeLimits& lim
             case 59: inPath = true; break;
             case 60:
             case 61: inPath = false; break;
+            case 80: {  // SetDIBitsToDevice: the bitmap at its own size
+                a.skip(16);
+                const double xDest = a.i32le(), yDest = a.i32le(), xSrc = a.i32le(), ySrc = a.i32le();
+                const double cx = a.i32le(), cy = a.i32le();
+                const std::uint32_t infoAt = a.u32le(), infoBytes = a.u32le(), bitsAt = a.u32le(), bitsBytes = a.u32le();
+                if (a.failed() || !draws || infoBytes == 0) break;
+                auto bitmap = DecodeBitmapIn(record, infoAt, infoBytes, bitsAt, bitsBytes, limits);
+                if (!bitmap) break;
+                const bool up = IsBottomUp(record.subspan(infoAt));
+                p.Bitmap(*bitmap, xSrc, up ? bitmap->height - ySrc - cy : ySrc, cx, cy, xDest, yDest, cx, cy);
+                break;
+            }
             case 76:
             case 77:
             case 81: {

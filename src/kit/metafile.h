@@ -7,9 +7,13 @@
 // draw nothing), saving and restoring the drawing state, move-to and line-to, polylines,
 // polygons and poly-polygons (both fill modes; 16- and 32-bit point forms), rectangles,
 // rounded rectangles (drawn square), ellipses, and the bitmap records (the WMF StretchDIB,
-// DIBStretchBlt and DIBBitBlt, the EMF StretchDIBits, BitBlt and StretchBlt, the last two also
-// as pattern fills with no bitmap). Text, curves, clipping, raster operations other than copy,
-// and every other record are skipped. Pens are drawn solid whatever their style.
+// DIBStretchBlt, DIBBitBlt and SetDIBToDev, the EMF StretchDIBits, SetDIBitsToDevice, BitBlt
+// and StretchBlt, the last two also as pattern fills with no bitmap), each bitmap copied by
+// the nearest pixel. Text, curves, arcs, paths, clipping, alpha blends, raster operations
+// other than copy, and every other record are skipped; drawing records inside a path are not
+// drawn. Pens are drawn solid whatever their style, and hatched brushes solid in their colour;
+// pattern brushes leave the brush as it was. EMF map modes other than text, isotropic and
+// anisotropic are played as text; WMF files map their window onto the picture.
 #pragma once
 
 #include <cstdint>

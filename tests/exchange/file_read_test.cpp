@@ -64,6 +64,25 @@ TEST_F(FileRead, StagingAllocationFailureRecordsItsTextAndKeepsTheNewSize) {
     EXPECT_EQ(ORV_SetInNewRGBA(), 0);
 }
 
+TEST_F(FileRead, RunningOutOfMemoryWhileDecodingRecordsTheCallsTextAndChangesNothing) {
+    ASSERT_EQ(ORV_ReadFromFile(File("a.bmp", TwoPixelBMP()).c_str()), 1);
+    const std::string big = File("big.bmp", MakeBMP(3, 5, 24, ByteVector(60, 9)));
+    for (int failing : {1, 2}) {  // the file's bytes, then the decoded picture
+        ORV_SetLastError("");
+        kit::FailAllocationAfter(failing);
+        EXPECT_EQ(ORV_ReadFromFile(big.c_str()), 0);
+        EXPECT_STREQ(ORV_GetLastError(), "ReadFromFile Excpt");
+        ByteVector buffer(60, 0xEE);
+        kit::FailAllocationAfter(failing);
+        EXPECT_EQ(ORV_ReadFromFileRGB24(buffer.data(), 3, 5, big.c_str()), 0);
+        EXPECT_STREQ(ORV_GetLastError(), "ReadFromFileRGB24 Excpt");
+        EXPECT_EQ(buffer, ByteVector(60, 0xEE));
+    }
+    kit::FailAllocationAfter(0);
+    EXPECT_EQ(ORV_GetNewRGBAWidth(), 2);
+    EXPECT_EQ(Staging(), (ByteVector{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 TEST_F(FileRead, DeleteNewRGBAFreesThePixelsAndKeepsTheSize) {
     ORV_DeleteNewRGBA();  // nothing to free
     EXPECT_EQ(ORV_GetNewRGBAWidth(), 0);

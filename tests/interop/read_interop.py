@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Files that independent tools write, in many variants, read back through the shared library
-with the pixels those tools decode.
+with the pixels those tools decode, and the resolutions they store read as the dots per inch
+they mean.
 
 Usage: read_interop.py LIBORVCORE WORKDIR
        read_interop.py --seeds DIR    (only writes the fixtures, by kind, as fuzzing seeds)
@@ -194,6 +195,29 @@ def compare_all(lib_path, work):
         else:
             print(f"ok   {name}")
     print(f"{len(fixtures) - failures} of {len(fixtures)} fixtures read as the independent decoder reads them")
+
+    # Resolutions as the tools store them, in each format's own unit, reported in dots per inch.
+    lib.ORV_GetDPIFromFile.restype = ctypes.c_int32
+    lib.ORV_GetDPIFromFile.argtypes = [ctypes.c_char_p]
+    rgb = Image.open(base_png).convert("RGB")
+    resolutions = [
+        ("dpi_300.png", 300, (rgb, {"dpi": (300, 300)})), ("dpi_96.png", 96, (rgb, {"dpi": (96, 96)})),
+        ("dpi_300.jpg", 300, (rgb, {"dpi": (300, 300)})), ("dpi_600.tif", 600, (rgb, {"dpi": (600, 600)})),
+        ("dpi_150.bmp", 150, (rgb, {"dpi": (150, 150)})), ("dpi_1200.png", 72, (rgb, {"dpi": (1200, 1200)})),
+        ("dpi_cm.jpg", 300, ["-units", "PixelsPerCentimeter", "-density", "118", "JPEG:"]),
+        ("dpi_cm.tif", 300, ["-units", "PixelsPerCentimeter", "-density", "118", "TIFF:"]),
+        ("dpi_200.psd", 200, ["-units", "PixelsPerInch", "-density", "200", "PSD:"]),
+        ("dpi_none.gif", 72, (rgb.quantize(16), {})),
+    ]
+    for name, dpi, how in resolutions:
+        path = os.path.join(work, name)
+        make_fixture(base_png, path, how)
+        got = lib.ORV_GetDPIFromFile(path.encode())
+        if got != dpi:
+            print(f"FAIL {name}: {got} dpi, expected {dpi}")
+            failures += 1
+        else:
+            print(f"ok   {name}: {got} dpi")
     return 1 if failures else 0
 
 

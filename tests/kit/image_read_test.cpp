@@ -5,6 +5,7 @@
 #include "kit/file_type.h"
 #include "kit/image_read.h"
 #include "support/picture_files.h"
+#include "support/sample_files.h"
 
 namespace orv::kit {
 namespace {
@@ -22,7 +23,7 @@ std::optional<OwnedImage> Decode(const ByteVector& file, DecodeLimits limits = {
 
 struct PngCase {
     const char* name;
-    test::PngSpec spec;
+    test::PngLayout layout;
     ByteVector rgba;  // the expected two pixels
 };
 
@@ -46,9 +47,9 @@ TEST(PngReader, ReadsEveryColourTypeAndDepthAsRGBA) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto image = Decode(test::MakePNG(c.spec));
+        const auto image = Decode(test::MakePNG(c.layout));
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, static_cast<int>(c.spec.width));
+        EXPECT_EQ(image->width, static_cast<int>(c.layout.width));
         EXPECT_EQ(Pixels(image), c.rgba);
     }
 }
@@ -85,6 +86,7 @@ TEST(BmpReader, ReadsEveryDepthLayoutAndDirection) {
         {"4 bit", test::MakeBMP(3, 2, 4, {0x20, 0x10, 0, 0, 0x01, 0x20, 0, 0}, kPalette), picture},
         {"1 bit", test::MakeBMP(3, 2, 1, {0x40, 0, 0, 0, 0xA0, 0, 0, 0}, ByteVector(kPalette.begin(), kPalette.begin() + 8)),
          {60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255, 30, 20, 10, 255}},
+        {"2 bit", test::MakeBMP(3, 2, 2, {0x84, 0, 0, 0, 0x18, 0, 0, 0}, kPalette), picture},
         {"core header 8 bit", test::MakeBMP(3, 2, 8, {2, 0, 1, 0, 0, 1, 2, 0}, corePalette, 0, 12), picture},
         {"24 bit", test::MakeBMP(3, 2, 24, {70, 80, 90, 10, 20, 30, 40, 50, 60, 0, 0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0}),
          picture},
@@ -169,6 +171,62 @@ TEST(ReadImageToRGBA, RefusesPicturesBeyondTheLimitsBeforeAllocating) {
     EXPECT_FALSE(Decode(test::MakePNG({10000, 10000, 8, 6, ByteVector(10, 0)})));
     EXPECT_FALSE(Decode(test::MakeBMP(10000, 10000, 24, ByteVector(100, 0))));
     FailAllocationAfter(0);
+}
+
+}  // namespace
+}  // namespace orv::kit
+
+namespace orv::kit {
+namespace {
+
+// The kit's own writers and readers agree on every lossless format, pixel for pixel; the
+// metafile plays its bitmap record back at its own size.
+TEST(ReadImageToRGBA, ReadsBackExactlyWhatTheKitsWritersWrite) {
+    constexpr int w = 29, h = 17;
+    ByteVector rgb = test::SamplePixels(w, h, 3), rgba = test::SamplePixels(w, h, 4);
+    const ImageView rgbView{rgb.data(), w, h, 3, w * 3}, rgbaView{rgba.data(), w, h, 4, w * 4};
+    ByteVector opaque(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < opaque.size() / 4; ++i) {
+        std::memcpy(&opaque[4 * i], &rgb[3 * i], 3);
+        opaque[4 * i + 3] = 255;
+    }
+    ByteVector indices(static_cast<std::size_t>(w) * h), fromIndices(indices.size() * 4);
+    Palette palette;
+    palette.count = 5;
+    for (int i = 0; i < 5; ++i) palette.rgb[i][0] = palette.rgb[i][1] = palette.rgb[i][2] = static_cast<std::uint8_t>(i * 60);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        indices[i] = static_cast<std::uint8_t>(i % 5);
+        const std::uint8_t v = static_cast<std::uint8_t>(indices[i] * 60);
+        fromIndices[4 * i] = fromIndices[4 * i + 1] = fromIndices[4 * i + 2] = v;
+        fromIndices[4 * i + 3] = indices[i] == 2 ? 0 : 255;
+    }
+    const ImageView indexView{indices.data(), w, h, 1, w};
+    struct Case {
+        const char* name;
+        ByteVector file;
+        const ByteVector& expected;
+    } cases[] = {
+        {"bmp", test::WrittenByKit("r.bmp", [&](FileDest& d) { return WriteBMP(d, rgbView, nullptr); }), opaque},
+        {"png rgb", test::WrittenByKit("r.png", [&](FileDest& d) { return WritePNG(d, rgbView, nullptr); }), opaque},
+        {"png rgba", test::WrittenByKit("r.png", [&](FileDest& d) { return WritePNG(d, rgbaView, nullptr); }), rgba},
+        {"gif", test::WrittenByKit("r.gif", [&](FileDest& d) { return WriteGIF(d, indexView, palette, 2); }), fromIndices},
+        {"pcx", test::WrittenByKit("r.pcx", [&](FileDest& d) { return WritePCX(d, rgbView); }), opaque},
+        {"psd rgb", test::WrittenByKit("r.psd", [&](FileDest& d) { return WritePSD(d, rgbView); }), opaque},
+        {"psd rgba", test::WrittenByKit("r.psd", [&](FileDest& d) { return WritePSD(d, rgbaView); }), rgba},
+        {"tga rgb", test::WrittenByKit("r.tga", [&](FileDest& d) { return WriteTGA(d, rgbView); }), opaque},
+        {"tga rgba", test::WrittenByKit("r.tga", [&](FileDest& d) { return WriteTGA(d, rgbaView); }), rgba},
+        {"tiff rgb", test::WrittenByKit("r.tif", [&](FileDest& d) { return WriteTIFF(d, rgbView, nullptr); }), opaque},
+        {"tiff rgba", test::WrittenByKit("r.tif", [&](FileDest& d) { return WriteTIFF(d, rgbaView, nullptr); }), rgba},
+        {"emf", test::WrittenByKit("r.emf", [&](FileDest& d) { return WriteEMF(d, rgbView); }), opaque},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = Decode(c.file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, w);
+        EXPECT_EQ(image->height, h);
+        EXPECT_EQ(Pixels(image), c.expected);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "kit/metafile.h"
 #include "support/picture_files.h"
 
@@ -76,6 +79,91 @@ TEST(Metafile, EmfPlaysFillsAndWideLinesInItsFrame) {
     EXPECT_EQ(doubled->bytesPerPixel, 4);
     EXPECT_EQ(doubled->pixels[(12 * 2 * 128 + 16 * 2) * 4 + 1], 255);
     EXPECT_EQ(doubled->pixels[3], 255);
+}
+
+}  // namespace
+}  // namespace orv::kit
+
+namespace orv::kit {
+namespace {
+
+// The header of MakeEMF (a 64 x 32 frame) followed by the given records and the end record.
+ByteVector EmfWith(const std::function<void(ByteVector&)>& records) {
+    const ByteVector full = test::MakeEMF();
+    ByteVector f(full.begin(), full.begin() + 88);
+    records(f);
+    test::EmfRecord(f, 14, {0, 0, 20});
+    const auto bytes = static_cast<std::uint32_t>(f.size());
+    for (int i = 0; i < 4; ++i) f[48 + i] = static_cast<std::uint8_t>(bytes >> (8 * i));
+    return f;
+}
+
+TEST(Metafile, EmfBitmapRecordsPlaceTheBitmapAtTheirDestination) {
+    const ByteVector dib = test::SmallDIB();  // 40-byte header, no colour table, then the bits
+    const auto infoBytes = 40, bitsBytes = static_cast<std::int32_t>(dib.size()) - 40;
+    struct Case {
+        const char* name;
+        ByteVector file;
+    } cases[] = {
+        // SetDIBitsToDevice: at (32, 0), its own size 2 x 2, scaled by nothing.
+        {"set bits to device", EmfWith([&](ByteVector& f) {
+             test::EmfRecord(f, 80, {0, 0, 0, 0, 32, 0, 0, 0, 2, 2, 76, infoBytes, 76 + infoBytes, bitsBytes, 0, 0, 2}, dib);
+         })},
+        // StretchDIBits: the whole bitmap over 2 x 2 pixels at (32, 0).
+        {"stretch bits", EmfWith([&](ByteVector& f) {
+             test::EmfRecord(f, 81, {0, 0, 0, 0, 32, 0, 0, 0, 2, 2, 80, infoBytes, 80 + infoBytes, bitsBytes, 0, 0x00CC0020, 2, 2}, dib);
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto img = RenderMetafile(Bytes(c.file.data(), c.file.size()), 0, 0, 0x00808080);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(At(*img, 32, 0), (C{0, 0, 255}));
+        EXPECT_EQ(At(*img, 33, 0), (C{0, 255, 0}));
+        EXPECT_EQ(At(*img, 32, 1), (C{255, 0, 0}));
+        EXPECT_EQ(At(*img, 33, 1), (C{255, 255, 255}));
+        EXPECT_EQ(At(*img, 34, 0), (C{128, 128, 128}));
+    }
+}
+
+// A world transform that overflows every coordinate puts the drawing nowhere.
+TEST(Metafile, EmfOverflowingTransformDrawsNothing) {
+    const ByteVector dib = test::SmallDIB();
+    const ByteVector emf = EmfWith([&](ByteVector& f) {
+        ByteVector transform;
+        for (float v : {3.0e38f, 0.0f, 0.0f, -3.0e38f, 3.0e38f, -3.0e38f}) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            PutLE(transform, bits, 4);
+        }
+        test::EmfRecord(f, 35, {}, transform);
+        test::EmfRecord(f, 81, {0, 0, 0, 0, 1000, -1000, 0, 0, 2, 2, 80, 40, 120, static_cast<std::int32_t>(dib.size()) - 40, 0,
+                                0x00CC0020, 200000, 200000}, dib);
+        test::EmfRecord(f, 42, {-5, -5, 70, 40});
+    });
+    const auto img = RenderMetafile(Bytes(emf.data(), emf.size()), 0, 0, 0x00808080);
+    ASSERT_TRUE(img);
+    for (std::size_t i = 0; i < img->pixels.size(); ++i) ASSERT_TRUE(img->pixels[i] == 128 || img->pixels[i] == 255 || img->pixels[i] == 0);
+}
+
+// Paths are not played, and the state a SaveDC stored comes back with RestoreDC.
+TEST(Metafile, EmfSkipsPathsAndRestoresSavedState) {
+    const ByteVector emf = EmfWith([](ByteVector& f) {
+        test::EmfRecord(f, 39, {1, 0, 0x000000FF, 0});  // red brush
+        test::EmfRecord(f, 37, {1});
+        test::EmfRecord(f, 37, {static_cast<std::int32_t>(0x80000008u)});
+        test::EmfRecord(f, 33, {});                          // save (red)
+        test::EmfRecord(f, 37, {static_cast<std::int32_t>(0x80000004u)});  // black stock brush
+        test::EmfRecord(f, 59, {});                          // begin path
+        test::EmfRecord(f, 43, {0, 0, 64, 32});              // not drawn
+        test::EmfRecord(f, 60, {});                          // end path
+        test::EmfRecord(f, 34, {-1});                        // restore: red again
+        test::EmfRecord(f, 43, {0, 0, 16, 16});
+    });
+    const auto img = RenderMetafile(Bytes(emf.data(), emf.size()), 0, 0, 0x00FFFFFF);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(At(*img, 5, 5), (C{255, 0, 0}));
+    EXPECT_EQ(At(*img, 40, 20), (C{255, 255, 255}));
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ inline void PngChunk(ByteVector& png, const char* type, const ByteVector& data) 
     PutBE(png, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))), 4);
 }
 
-struct PngSpec {
-    PngSpec(std::uint32_t w, std::uint32_t h, int depth, int type, ByteVector r, ByteVector palette = {},
+struct PngLayout {
+    PngLayout(std::uint32_t w, std::uint32_t h, int depth, int type, ByteVector r, ByteVector palette = {},
             ByteVector transparency = {}, std::uint32_t ppm = 0)
         : width(w), height(h), bitDepth(depth), colorType(type), rows(std::move(r)), plte(std::move(palette)),
           trns(std::move(transparency)), pixelsPerMetre(ppm) {}
@@ -45,7 +45,7 @@ struct PngSpec {
     std::uint32_t pixelsPerMetre = 0;  // pHYs when non-zero
 };
 
-inline ByteVector MakePNG(const PngSpec& s) {
+inline ByteVector MakePNG(const PngLayout& s) {
     ByteVector png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     ByteVector ihdr;
     PutBE(ihdr, s.width, 4);

@@ -1,5 +1,5 @@
 // BMP reader: the core (12-byte), info (40), OS/2 2.x (16 and 64), v2 (52), v3 (56), v4 (108)
-// and v5 (124) headers; bottom-up and top-down rows; 1, 4 and 8 bits through the colour table,
+// and v5 (124) headers; bottom-up and top-down rows; 1, 2, 4 and 8 bits through the colour table,
 // 16 and 32 bits with the default layouts (5-5-5, and 8-8-8 with the fourth byte unused) or with
 // bit-field masks (the alpha mask where the header has one), 24 bits; RLE8 and RLE4. Pixels that
 // the run-length codes skip take colour 0 of the table. Embedded JPEG or PNG bits, the OS/2
@@ -158,7 +158,7 @@ std::optional<OwnedImage> DecodeBits(Bytes info, const DibHeader& h, Bytes bits,
     if (rle && (topDown || bpp != (h.compression == kRLE8 ? 8 : 4))) return std::nullopt;
     if (h.hasMasks && bpp != 16 && bpp != 32) return std::nullopt;
     if (!rle && !h.hasMasks && h.compression != kRGB) return std::nullopt;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return std::nullopt;
+    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return std::nullopt;
 
     const std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
     // RLE8 writes at most 255 pixels from two bytes; a shorter file cannot hold the picture
@@ -196,6 +196,7 @@ std::optional<OwnedImage> DecodeBits(Bytes info, const DibHeader& h, Bytes bits,
         const std::uint8_t* in = bits.data() + stride * storedRow;
         switch (bpp) {
             case 1:
+            case 2:
             case 4:
             case 8: {
                 const int perByte = 8 / bpp, mask = (1 << bpp) - 1;

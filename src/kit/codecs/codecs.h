@@ -2,6 +2,8 @@
 // memory and gives an RGBA32 picture (bytes R, G, B, A, top row first, packed rows), or none
 // when the bytes are not a picture it can read: truncated, corrupt, of a variant it does not
 // read, or larger than the limits. A refusal never crashes, leaks or reads outside the span.
+// When memory runs out a decoder (and every reader above it) throws std::bad_alloc, so that
+// the caller can tell that from a bad file.
 #pragma once
 
 #include <cstdint>

@@ -187,6 +187,7 @@ ORV_EXPORT void ORV_CALL ORV_SetPixelRGB24(uint8_t* rgb, int32_t rowStep, int32_
 /* Lays a slot's image area over another slot's under the source's blend mode and opacity
  * (its own visibility is not consulted), through the layer mask of slot layer + 1 when that
  * is a visible "Layer Mask" layer and layer is below the top layer. Neither slot is cleared.
+ * An opacity stored above 100 % acts as 100 %.
  * Does nothing without an image, for numbers outside 0..63, or when either plane is missing
  * or smaller than the image. A layer may be merged onto itself. */
 ORV_EXPORT void ORV_CALL ORV_MergeLayer(int32_t layer, int32_t targetLayer);

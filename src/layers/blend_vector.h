@@ -283,7 +283,6 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
     const V alphaLanes = Ops::AlphaLanes();
     int i = 0;
-#pragma GCC unroll 4
     for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
         V s = Ops::Load(source + i * 4);
         const V d = Ops::Load(destination + i * 4);

@@ -74,7 +74,7 @@ void MergeLayer(benchmark::State& state) {
         ORV_MergeLayer(2, 1);
         benchmark::ClobberMemory();
     }
-    state.SetLabel("ReadTwoWriteOne/real_time");
+    state.SetLabel("ReadTwoWriteOne");
     ORV_DeleteImage();
 }
 BENCHMARK(MergeLayer)->DenseRange(0, orv::kBlendKindCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -125,9 +125,9 @@ void Render(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     if (up < down)
-        state.SetLabel("Render/1/1/real_time");
+        state.SetLabel("Render/1/1");
     else
-        state.SetLabel("ReadLayers/" + std::to_string(width) + "/" + std::to_string(height) + "/real_time");
+        state.SetLabel("ReadLayers/" + std::to_string(width) + "/" + std::to_string(height));
     ORV_DeleteImage();
 }
 BENCHMARK(Render)->Args({1, 1})->Args({4, 1})->Args({1, 4})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -40,6 +40,13 @@ struct Ops {
     static V GtSigned(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
     static V AlphaOfEachPixel(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
     static V AlphaLanes() { return _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
+    static V Splat32(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+    static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
+    static V MulAddPairs(V a, V b) { return _mm256_madd_epi16(a, b); }
+    static V SwapPairs32(V a) { return _mm256_shuffle_epi32(a, 0xB1); }
+    static V MulEvenU32(V a, V b) { return _mm256_mul_epu32(a, b); }
+    template <int N> static V Shr64(V a) { return _mm256_srli_epi64(a, N); }
+    static V FirstOfEachPixel(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0), 0); }
 };
 #else
 struct Ops {
@@ -63,6 +70,13 @@ struct Ops {
     static V GtSigned(V a, V b) { return _mm_cmpgt_epi16(a, b); }
     static V AlphaOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
     static V AlphaLanes() { return _mm_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
+    static V Splat32(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
+    static V MulAddPairs(V a, V b) { return _mm_madd_epi16(a, b); }
+    static V SwapPairs32(V a) { return _mm_shuffle_epi32(a, 0xB1); }
+    static V MulEvenU32(V a, V b) { return _mm_mul_epu32(a, b); }
+    template <int N> static V Shr64(V a) { return _mm_srli_epi64(a, N); }
+    static V FirstOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0), 0); }
 };
 #endif
 
@@ -82,11 +96,94 @@ inline V Mix(V t, V s, V u, V d) {
     const V carry = Ops::Shr<8>(Ops::Add(Ops::Shr<8>(Ops::MulLo(t, s)), Ops::Shr<8>(Ops::MulLo(u, d))));
     return Ops::Add(Ops::Add(Ops::MulHi(t, s), Ops::MulHi(u, d)), carry);
 }
+// (R + G + B) / 3 of each pixel, broadcast over its lanes. The channels, made signed by taking
+// 0x8000 off, are summed in pairs into 32 bits (the alpha lane cleared to -0x8000), the pairs
+// added, the offset restored, and the sum divided by 3 exactly through 0xAAAAAAAB / 2^33.
+inline V Lightness(V s) {
+    const V centred = Ops::Sub(Ops::AndNot(Ops::AlphaLanes(), s), Ops::Splat(0x8000));
+    const V pairs = Ops::MulAddPairs(centred, Ops::Splat(1));
+    const V sum = Ops::Add32(Ops::Add32(pairs, Ops::SwapPairs32(pairs)), Ops::Splat32(0x20000));
+    return Ops::FirstOfEachPixel(Ops::Shr64<33>(Ops::MulEvenU32(sum, Ops::Splat32(0xAAAAAAABu))));
+}
+
+// trunc(1.75 * v) = v + floor(3v / 4), with 3v / 4 taken as v / 2 + v / 4 plus one when the two
+// lowest bits of v are both set.
+inline V SevenQuarters(V v) {
+    const V three = Ops::Splat(3);
+    const V bothLow = Ops::Eq(Ops::And(v, three), three);
+    return Ops::Sub(Ops::Add(v, Ops::Add(Ops::Shr<1>(v), Ops::Shr<2>(v))), bothLow);
+}
+
+// Lowers b by the source lightness's shortfall below 0x7FFF or raises it by its excess, each
+// scaled by `Scaled` (the plain difference or seven quarters of it).
+template <bool Scaled>
+inline V TexturizeBy(V lightness, V b) {
+    const V half = Ops::Splat(0x7FFF);
+    const V lower = Less(lightness, half);
+    V amount = Select(lower, Ops::Sub(half, lightness), Ops::Sub(lightness, half));
+    if constexpr (Scaled) amount = SevenQuarters(amount);
+    return Select(lower, Ops::SubSat(b, amount), Ops::AddSat(b, amount));
+}
+
+#if defined(ORV_BLEND_VECTOR_AVX2)
+// The quotient kinds, with 32-bit lanes: the integer quotient n / d held to 0xFFFF, for
+// n < 2^32 and 1 <= d < 2^16, from a single-precision quotient (within 1 of the true one
+// wherever that is below 65537) and one step of remainder correction, as in the pixel
+// arithmetic. nf is n as a float.
+inline __m256i ClampedQuotient32(__m256i n, __m256 nf, __m256i d) {
+    const __m256 qf = _mm256_min_ps(_mm256_div_ps(nf, _mm256_cvtepi32_ps(d)), _mm256_set1_ps(65536.0f));
+    const __m256i q0 = _mm256_cvttps_epi32(qf);
+    const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q0, d));
+    const __m256i tooBig = _mm256_cmpgt_epi32(_mm256_setzero_si256(), r);
+    const __m256i tooSmall = _mm256_andnot_si256(tooBig, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(d, _mm256_set1_epi32(1))));
+    const __m256i q = _mm256_sub_epi32(_mm256_add_epi32(q0, tooBig), tooSmall);
+    return _mm256_min_epi32(q, _mm256_set1_epi32(0xFFFF));
+}
+
+// Kinds 11 to 14 on one half of the lanes widened to 32 bits.
+template <int Kind>
+inline __m256i Quotient32(__m256i s, __m256i b) {
+    const __m256i full = _mm256_set1_epi32(0xFFFF), one = _mm256_set1_epi32(1);
+    const __m256 f65536 = _mm256_set1_ps(65536.0f);
+    if constexpr (Kind == 11 || Kind == 13) {
+        const __m256i d = _mm256_max_epi32(_mm256_sub_epi32(full, s), one);
+        const __m256 bf = _mm256_cvtepi32_ps(b);
+        const __m256i q = Kind == 11 ? ClampedQuotient32(_mm256_slli_epi32(b, 16), _mm256_mul_ps(bf, f65536), d)
+                                     : ClampedQuotient32(_mm256_mullo_epi32(b, b), _mm256_mul_ps(bf, bf), d);
+        return _mm256_blendv_epi8(q, full, _mm256_cmpeq_epi32(s, full));
+    }
+    if constexpr (Kind == 12) {
+        const __m256i nb = _mm256_sub_epi32(full, b);
+        const __m256i q = ClampedQuotient32(_mm256_slli_epi32(nb, 16), _mm256_mul_ps(_mm256_cvtepi32_ps(nb), f65536),
+                                            _mm256_max_epi32(s, one));
+        return _mm256_andnot_si256(_mm256_cmpeq_epi32(s, _mm256_setzero_si256()), _mm256_sub_epi32(full, q));
+    }
+    const __m256i d = _mm256_max_epi32(_mm256_sub_epi32(full, b), one);
+    const __m256 sf = _mm256_cvtepi32_ps(s);
+    const __m256i q = ClampedQuotient32(_mm256_mullo_epi32(s, s), _mm256_mul_ps(sf, sf), d);
+    return _mm256_blendv_epi8(q, full, _mm256_cmpeq_epi32(b, full));
+}
+
+template <int Kind>
+inline V Quotient(V s, V b) {
+    const V zero = Zero();
+    const __m256i low = Quotient32<Kind>(_mm256_unpacklo_epi16(s, zero), _mm256_unpacklo_epi16(b, zero));
+    const __m256i high = Quotient32<Kind>(_mm256_unpackhi_epi16(s, zero), _mm256_unpackhi_epi16(b, zero));
+    return _mm256_packus_epi32(low, high);
+}
+inline constexpr bool kHasQuotients = true;
+#else
+template <int Kind>
+inline V Quotient(V s, V) { return s; }
+inline constexpr bool kHasQuotients = false;
+#endif
+
 // (x * y) >> 15 where the result fits 16 bits.
 inline V Product15(V x, V y) { return Ops::Or(Ops::Shl<1>(Ops::MulHi(x, y)), Ops::Shr<15>(Ops::MulLo(x, y))); }
 
 template <int Kind>
 inline V ColourRule(V s, V b) {
+    if constexpr (Kind == 17 || Kind == 18) return TexturizeBy<Kind == 18>(Lightness(s), b);
     if constexpr (Kind == 1) return Ops::MulHi(s, b);
     if constexpr (Kind == 2) return Not(Ops::MulHi(Not(s), Not(b)));
     if constexpr (Kind == 3) return Min(s, b);
@@ -104,22 +201,84 @@ inline V ColourRule(V s, V b) {
         const V high = Not(Product15(Not(s), Not(b)));
         return Select(Less(test, Ops::Splat(0x7FFF)), low, high);
     }
+    if constexpr (Kind == 10) {
+        // ((n - m) * B + m) >> 16: the high half, plus one where the low half and m carry.
+        const V m = Ops::MulHi(s, b);
+        const V n = Not(Ops::MulHi(Not(s), Not(b)));
+        const V low = Ops::MulLo(Ops::Sub(n, m), b);
+        const V carry = Less(Ops::Add(low, m), low);  // all ones where the sum wrapped
+        return Ops::Sub(Ops::MulHi(Ops::Sub(n, m), b), carry);
+    }
+    if constexpr (Kind >= 11 && Kind <= 14) return Quotient<Kind>(s, b);
     if constexpr (Kind == 15) return Ops::AddSat(s, b);
     if constexpr (Kind == 16) return Ops::SubSat(s, Not(b));
     if constexpr (Kind == 19) return b;
     return s;
 }
 
+// The alpha shaping of the kinds these loops cover: may replace the colour s (all four lanes;
+// the alpha lane is not used) and the effective alpha a (broadcast over the pixel's lanes);
+// d is the destination's colour.
 template <int Kind>
-inline V ShapeAlpha(V a) {
-    if constexpr (Kind == 20) return Not(a);
-    if constexpr (Kind == 24) return Ops::AndNot(Ops::Eq(a, Zero()), Not(a));
-    if constexpr (Kind == 33) return Ops::AndNot(Less(Ops::Splat(0x7F00), a), a);
-    if constexpr (Kind == 34) return Zero();
-    return a;
+inline void ShapeAlpha(V& s, V& a, V d) {
+    const V none = Ops::Eq(a, Zero());
+    if constexpr (Kind == 20) {
+        s = Full();
+        a = Not(a);
+    }
+    if constexpr (Kind == 21) {
+        const V fringe = Ops::AndNot(none, Less(a, Ops::Splat(0xFF00)));
+        s = Ops::AndNot(fringe, s);
+        a = Select(fringe, Full(), a);
+    }
+    if constexpr (Kind == 22 || Kind == 23) {
+        const V above = Ops::Splat(Kind == 22 ? 0x2FFF : 0x7FFF);
+        a = Ops::AndNot(none, Select(Less(a, Ops::Splat(0x2FFF)), Not(a), above));
+    }
+    if constexpr (Kind == 24) a = Ops::AndNot(none, Not(a));
+    if constexpr (Kind == 25) {
+        s = Select(none, s, a);
+        a = Select(none, a, Full());
+    }
+    if constexpr (Kind >= 26 && Kind <= 28) {
+        // Darken by twice the shortfall below half, or brighten by twice the excess (the
+        // excess added twice, saturating, as twice it may not fit 16 bits). Kind 28 keeps the
+        // colour below half and lowers the alpha there instead.
+        const V low = Less(a, Ops::Splat(0x7FFF));
+        const V shortfall2 = Ops::Shl<1>(Ops::Sub(Ops::Splat(0x7FFF), a));
+        const V darker = Kind == 28 ? s : Ops::SubSat(s, shortfall2);
+        const V excess = Ops::Sub(a, Ops::Splat(0x7FFF));
+        const V brighter = Ops::AddSat(Ops::AddSat(s, excess), excess);
+        V shaped = Select(low, darker, brighter);
+        if constexpr (Kind != 26) shaped = TexturizeBy<true>(Lightness(shaped), d);  // the emboss over D
+        const V alpha = Kind == 28 ? Select(low, Ops::SubSat(a, shortfall2), Full()) : Full();
+        s = Select(none, s, shaped);
+        a = Select(none, a, alpha);
+    }
+    if constexpr (Kind == 29) {
+        // a - 4 * (0x7FFF - a) is not negative exactly from a = 26214 on, where the product
+        // still fits 16 bits.
+        const V lowered = Ops::AndNot(Less(a, Ops::Splat(26214)),
+                                      Ops::Sub(a, Ops::Shl<2>(Ops::Sub(Ops::Splat(0x7FFF), a))));
+        a = Select(Less(a, Ops::Splat(0x7FFF)), lowered, Full());
+    }
+    if constexpr (Kind == 32) {
+        const V fringe = Ops::AndNot(none, Less(a, Ops::Splat(0xFF00)));
+        s = Select(none, Full(), Select(fringe, d, s));
+        a = Select(Ops::Or(none, fringe), Full(), a);
+    }
+    if constexpr (Kind == 33) a = Ops::AndNot(Less(Ops::Splat(0x7F00), a), a);
+    if constexpr (Kind == 34) a = Zero();
+    if constexpr (Kind == 35 || Kind == 36) {
+        const V lightness = Lightness(s);
+        s = Kind == 35 ? Full() : Zero();
+        a = Kind == 35 ? lightness : Not(lightness);
+    }
 }
 
-template <int Kind, bool FullOpacity, bool KeepAlpha>
+// Opaque: every destination alpha is 0xFFFF (the view), so the backdrop is the destination
+// and the alpha stays.
+template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
     const V alphaLanes = Ops::AlphaLanes();
@@ -132,9 +291,12 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
         const V dA = Ops::AlphaOfEachPixel(d);
         // (sA * opacity) >> 8 as the high half of sA * (opacity << 8); 256 keeps sA.
         V a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
-        a = ShapeAlpha<Kind>(a);
-        if constexpr (Kind == 20) s = Full();
+        ShapeAlpha<Kind>(s, a, d);
         const V ia = Not(a);
+        if constexpr (Opaque) {
+            Ops::Store(destination + i * 4, Select(alphaLanes, d, Mix(ia, d, a, ColourRule<Kind>(s, d))));
+            continue;
+        }
         const V h = Ops::MulHi(Not(dA), a);
         const V between = Mix(h, s, Not(h), d);
         const V backdrop = Select(Ops::Eq(dA, Zero()), s, Select(Ops::Eq(dA, Full()), d, between));
@@ -149,11 +311,14 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
 template <int Kind>
 int RunKind(const VectorSpan& span) {
     const bool full = span.opacity == 256;
+    if (span.opaqueDestination)
+        return full ? Run<Kind, true, true, true>(span.source, span.destination, span.pixels, span.opacity)
+                    : Run<Kind, false, true, true>(span.source, span.destination, span.pixels, span.opacity);
     if (span.keepAlpha)
-        return full ? Run<Kind, true, true>(span.source, span.destination, span.pixels, span.opacity)
-                    : Run<Kind, false, true>(span.source, span.destination, span.pixels, span.opacity);
-    return full ? Run<Kind, true, false>(span.source, span.destination, span.pixels, span.opacity)
-                : Run<Kind, false, false>(span.source, span.destination, span.pixels, span.opacity);
+        return full ? Run<Kind, true, true, false>(span.source, span.destination, span.pixels, span.opacity)
+                    : Run<Kind, false, true, false>(span.source, span.destination, span.pixels, span.opacity);
+    return full ? Run<Kind, true, false, false>(span.source, span.destination, span.pixels, span.opacity)
+                : Run<Kind, false, false, false>(span.source, span.destination, span.pixels, span.opacity);
 }
 
 int Dispatch(const VectorSpan& span) {
@@ -168,13 +333,31 @@ int Dispatch(const VectorSpan& span) {
     case 7: return RunKind<7>(span);
     case 8: return RunKind<8>(span);
     case 9: return RunKind<9>(span);
+    case 10: return RunKind<10>(span);
+    case 11: return kHasQuotients ? RunKind<11>(span) : 0;
+    case 12: return kHasQuotients ? RunKind<12>(span) : 0;
+    case 13: return kHasQuotients ? RunKind<13>(span) : 0;
+    case 14: return kHasQuotients ? RunKind<14>(span) : 0;
     case 15: return RunKind<15>(span);
     case 16: return RunKind<16>(span);
+    case 17: return RunKind<17>(span);
+    case 18: return RunKind<18>(span);
     case 19: return RunKind<19>(span);
     case 20: return RunKind<20>(span);
+    case 21: return RunKind<21>(span);
+    case 22: return RunKind<22>(span);
+    case 23: return RunKind<23>(span);
     case 24: return RunKind<24>(span);
+    case 25: return RunKind<25>(span);
+    case 26: return RunKind<26>(span);
+    case 27: return RunKind<27>(span);
+    case 28: return RunKind<28>(span);
+    case 29: return RunKind<29>(span);
+    case 32: return RunKind<32>(span);
     case 33: return RunKind<33>(span);
     case 34: return RunKind<34>(span);
+    case 35: return RunKind<35>(span);
+    case 36: return RunKind<36>(span);
     default: return 0;
     }
 }

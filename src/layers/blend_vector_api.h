@@ -12,6 +12,7 @@ struct VectorSpan {
     int pixels;
     std::uint32_t opacity;  // 0..256
     bool keepAlpha;
+    bool opaqueDestination;  // every destination alpha is 0xFFFF and stays so
 };
 
 // Composite the leading pixels of the span (no layer mask) and return how many were done: a

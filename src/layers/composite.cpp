@@ -99,6 +99,18 @@ const SpanFunction kCompositeSpans[kBlendKindCount] = {ORV_FOR_EACH_BLEND_KIND(O
 
 }  // namespace
 
+void CompositeSpan(int kind, const std::uint16_t* source, const std::uint16_t* mask, std::uint16_t* destination,
+                   int pixels, std::uint32_t opacity, bool keepAlpha, bool opaqueDestination) {
+    if (kind < 0 || kind >= kBlendKindCount) kind = 0;
+    int done = 0;
+    if (mask == nullptr)
+        done = blend_vector::CompositeSpanVector({kind, source, destination, pixels, opacity, keepAlpha,
+                                                  opaqueDestination && keepAlpha});
+    if (done < pixels)
+        kCompositeSpans[kind](SpanArgs{source + done * 4, mask != nullptr ? mask + done * 4 : nullptr,
+                                       destination + done * 4, pixels - done, opacity, keepAlpha});
+}
+
 void CompositeLayer(ConstPlane64 source, int x0, int y0, int width, int height, ConstPlane64 maskLayer,
                     Plane64 destination, int kind, int maskMode, int opacity, std::uint8_t keepAlpha) {
     if (source.empty() || destination.empty() || width <= 0 || height <= 0) return;
@@ -112,28 +124,11 @@ void CompositeLayer(ConstPlane64 source, int x0, int y0, int width, int height, 
         yb = std::min<std::int64_t>(yb, maskLayer.height);
     }
     if (xa >= xb || ya >= yb) return;
-    const SpanFunction span = kCompositeSpans[kind >= 0 && kind < kBlendKindCount ? kind : 0];
-    SpanArgs args{};
-    args.pixels = static_cast<int>(xb - xa);
-    args.opacity = static_cast<u32>(std::clamp(opacity, 0, 256));
-    args.keepAlpha = keepAlpha != 0;
+    const auto clampedOpacity = static_cast<std::uint32_t>(std::clamp(opacity, 0, 256));
     for (std::int64_t y = ya; y < yb; ++y) {
         const int row = static_cast<int>(y);
-        args.source = source.row(row) + xa * 4;
-        args.destination = destination.row(row) + xa * 4;
-        args.mask = masked ? maskLayer.row(row) + xa * 4 : nullptr;
-        int done = 0;
-        if (!masked) {
-            const blend_vector::VectorSpan v{kind, args.source, args.destination, args.pixels, args.opacity, args.keepAlpha};
-            done = blend_vector::CompositeSpanVector(v);
-        }
-        if (done < args.pixels) {
-            SpanArgs rest = args;
-            rest.source += done * 4;
-            rest.destination += done * 4;
-            rest.pixels -= done;
-            span(rest);
-        }
+        CompositeSpan(kind, source.row(row) + xa * 4, masked ? maskLayer.row(row) + xa * 4 : nullptr,
+                      destination.row(row) + xa * 4, static_cast<int>(xb - xa), clampedOpacity, keepAlpha != 0, false);
     }
 }
 

@@ -28,6 +28,13 @@ inline constexpr int kMaskModeLayerMask = 34;
 void CompositeLayer(ConstPlane64 source, int x0, int y0, int width, int height, ConstPlane64 maskLayer,
                     Plane64 destination, int kind, int maskMode, int opacity, std::uint8_t keepAlpha);
 
+// One row of CompositeLayer: `pixels` contiguous pixels of source (and of the layer mask, when
+// not null) over as many of destination, with opacity already in 0..256. The view lays its
+// layers with it over an opaque row; it sets opaqueDestination (with keepAlpha), which promises
+// that every destination alpha is 0xFFFF and lets the loops skip the backdrop step.
+void CompositeSpan(int kind, const std::uint16_t* source, const std::uint16_t* mask, std::uint16_t* destination,
+                   int pixels, std::uint32_t opacity, bool keepAlpha, bool opaqueDestination);
+
 // The image area of a slot (ImageWidth x ImageHeight at RowLength), or an empty view when the
 // slot has no plane or its plane is smaller than the image.
 ConstPlane64 ImageAreaOf(const EngineState& s, const LayerSlot& slot);

@@ -8,14 +8,11 @@
 #include "layers/blend_kinds.h"
 #include "layers/composite.h"
 #include "layers/layer_table.h"
-#include "layers/span_dispatch.h"
 
 namespace orv {
 
 namespace {
 
-using blend::Pixel;
-using blend::Rgb;
 using blend::u32;
 
 // Image pixels composited at once. The view colours of a chunk stay in the first-level cache
@@ -24,71 +21,13 @@ constexpr int kChunk = 256;
 // View pixels one expanded chunk may hold under magnification.
 constexpr int kMaxExpandedPixels = 2048;
 
-struct ViewSpanArgs {
-    u32* vr;
-    u32* vg;
-    u32* vb;
-    const std::uint16_t* source;  // `pixels` contiguous RGBA64 pixels
-    const std::uint16_t* mask;    // the same pixels of the layer mask, or null
-    int pixels;
-    u32 opacity;
-    bool showOpaque;  // a "Texturize3" layer that is the current layer
-};
-
-template <int Kind, bool Masked, bool ShowOpaque>
-[[gnu::always_inline]] inline void ViewLoop(const ViewSpanArgs& args) {
-    const std::uint16_t* s = args.source;
-    const std::uint16_t* m = args.mask;
-    u32* vr = args.vr;
-    u32* vg = args.vg;
-    u32* vb = args.vb;
-    const u32 opacity = args.opacity;
-    const int n = args.pixels;
-    for (int i = 0; i < n; ++i) {
-        const int e = i * 4;
-        Pixel src{s[e], s[e + 1], s[e + 2], s[e + 3]};
-        if constexpr (Masked) src.a = blend::MaskedAlpha(src.a, m[e], m[e + 1], m[e + 2]);
-        const Rgb out = blend::ViewPixel(Kind, src, {vr[i], vg[i], vb[i]}, opacity, ShowOpaque);
-        vr[i] = out.r;
-        vg[i] = out.g;
-        vb[i] = out.b;
-    }
-}
-
-template <int Kind>
-[[gnu::always_inline]] inline void ViewSpanOfKind(const ViewSpanArgs& args) {
-    if constexpr (Kind == kBlendKindTexturize3) {
-        if (args.showOpaque) {
-            if (args.mask != nullptr)
-                ViewLoop<Kind, true, true>(args);
-            else
-                ViewLoop<Kind, false, true>(args);
-            return;
-        }
-    }
-    if (args.mask != nullptr)
-        ViewLoop<Kind, true, false>(args);
-    else
-        ViewLoop<Kind, false, false>(args);
-}
-
-#define ORV_VIEW_SPAN(K) \
-    ORV_VECTOR_CLONES void ViewSpan##K(const ViewSpanArgs& args) { ViewSpanOfKind<K>(args); }
-ORV_FOR_EACH_BLEND_KIND(ORV_VIEW_SPAN)
-#undef ORV_VIEW_SPAN
-
-using ViewSpanFunction = void (*)(const ViewSpanArgs&);
-#define ORV_VIEW_SPAN_ENTRY(K) &ViewSpan##K,
-const ViewSpanFunction kViewSpans[kBlendKindCount] = {ORV_FOR_EACH_BLEND_KIND(ORV_VIEW_SPAN_ENTRY)};
-#undef ORV_VIEW_SPAN_ENTRY
-
 // One plane laid over the view, in composition order.
 struct ViewLayer {
     const std::uint16_t* plane;
     const std::uint16_t* mask;
-    ViewSpanFunction span;
+    int kind;
     u32 opacity;
-    bool showOpaque;
+    bool showOpaque;  // a "Texturize3" layer that is the current layer
 };
 
 // Everything one render reads, gathered once before the pixel loops.
@@ -116,9 +55,7 @@ const std::uint16_t* ViewMaskFor(const EngineState& s, int l, int top) {
 }
 
 ViewLayer MakeViewLayer(const std::uint16_t* plane, const std::uint16_t* mask, int kind, int opacity, bool current) {
-    const int k = kind >= 0 && kind < kBlendKindCount ? kind : 0;
-    return {plane, mask, kViewSpans[k], static_cast<u32>(std::clamp(opacity, 0, 256)),
-            current && kind == kBlendKindTexturize3};
+    return {plane, mask, kind, static_cast<u32>(std::clamp(opacity, 0, 256)), current && kind == kBlendKindTexturize3};
 }
 
 Composition Gather(const EngineState& s) {
@@ -162,41 +99,41 @@ const std::uint16_t* Samples(const std::uint16_t* first, int step, int count, st
 }
 
 // Composites `count` image pixels of row py, starting at px0 and `step` apart, into B, G, R
-// bytes.
+// bytes. The view row is kept as opaque RGBA64 pixels, so that each layer is laid over it by
+// the compositor's own row loops: over an opaque destination they give exactly the view's mix.
 void ComposeChunk(const Composition& c, int py, int px0, int step, int count, std::uint8_t* bgr) {
-    alignas(64) u32 vr[kChunk], vg[kChunk], vb[kChunk];
+    alignas(64) std::uint16_t v[kChunk * 4];
     alignas(64) std::uint16_t sourceScratch[kChunk * 4], maskScratch[kChunk * 4];
     const std::ptrdiff_t e0 = static_cast<std::ptrdiff_t>(py) * c.rowLength + static_cast<std::ptrdiff_t>(px0) * 4;
 
     if (c.background != nullptr) {
         const std::uint16_t* b = Samples(c.background + e0, step, count, sourceScratch);
-        for (int i = 0; i < count; ++i) {
-            vr[i] = b[i * 4];
-            vg[i] = b[i * 4 + 1];
-            vb[i] = b[i * 4 + 2];
-        }
+        std::memcpy(v, b, static_cast<std::size_t>(count) * 8);
+        for (int i = 0; i < count; ++i) v[i * 4 + 3] = 0xFFFF;
     } else {
         for (int i = 0; i < count; ++i) {
-            const u32 g = CheckerBit(px0 + i * step, py) ? kCheckerDark : kCheckerLight;
-            vr[i] = vg[i] = vb[i] = g;
+            const auto g = static_cast<std::uint16_t>(CheckerBit(px0 + i * step, py) ? kCheckerDark : kCheckerLight);
+            v[i * 4] = v[i * 4 + 1] = v[i * 4 + 2] = g;
+            v[i * 4 + 3] = 0xFFFF;
         }
     }
 
     for (int l = 0; l < c.layerCount; ++l) {
         const ViewLayer& layer = c.layers[l];
-        ViewSpanArgs args{vr, vg, vb, Samples(layer.plane + e0, step, count, sourceScratch),
-                          layer.mask != nullptr ? Samples(layer.mask + e0, step, count, maskScratch) : nullptr,
-                          count, layer.opacity, layer.showOpaque};
-        layer.span(args);
+        const std::uint16_t* s = Samples(layer.plane + e0, step, count, sourceScratch);
+        if (layer.showOpaque) {
+            // Opaque in its own colours, whatever its alpha, opacity or mask.
+            for (int i = 0; i < count * 4; ++i)
+                if ((i & 3) != 3) v[i] = static_cast<std::uint16_t>(blend::Mix(0, 0, blend::kFull, s[i]));
+            continue;
+        }
+        const std::uint16_t* m = layer.mask != nullptr ? Samples(layer.mask + e0, step, count, maskScratch) : nullptr;
+        CompositeSpan(layer.kind, s, m, v, count, layer.opacity, true, true);
     }
 
     if (c.trace != nullptr) {
         const std::uint16_t* t = Samples(c.trace + e0, step, count, sourceScratch);
-        for (int i = 0; i < count; ++i) {
-            vr[i] = (vr[i] + t[i * 4]) >> 1;
-            vg[i] = (vg[i] + t[i * 4 + 1]) >> 1;
-            vb[i] = (vb[i] + t[i * 4 + 2]) >> 1;
-        }
+        for (int i = 0; i < count * 4; ++i) v[i] = static_cast<std::uint16_t>((u32{v[i]} + t[i]) >> 1);
     }
 
     if (c.maskPlane != nullptr) {
@@ -204,16 +141,17 @@ void ComposeChunk(const Composition& c, int py, int px0, int step, int count, st
         for (int i = 0; i < count; ++i) {
             const u32 m = blend::Max(mrow[static_cast<std::ptrdiff_t>(i) * step], kMaskFloor);
             const u32 tint = CheckerBit(px0 + i * step, py) ? kMaskTint : 0;
-            vr[i] = (m * vr[i]) >> 16;
-            vg[i] = (m * vg[i]) >> 16;
-            vb[i] = (((tint * (blend::kFull - m)) >> 8) + ((m * vb[i]) >> 8)) >> 8;
+            std::uint16_t* p = v + i * 4;
+            p[0] = static_cast<std::uint16_t>((m * p[0]) >> 16);
+            p[1] = static_cast<std::uint16_t>((m * p[1]) >> 16);
+            p[2] = static_cast<std::uint16_t>((((tint * (blend::kFull - m)) >> 8) + ((m * p[2]) >> 8)) >> 8);
         }
     }
 
     for (int i = 0; i < count; ++i) {
-        bgr[i * 3] = static_cast<std::uint8_t>(vb[i] >> 8);
-        bgr[i * 3 + 1] = static_cast<std::uint8_t>(vg[i] >> 8);
-        bgr[i * 3 + 2] = static_cast<std::uint8_t>(vr[i] >> 8);
+        bgr[i * 3] = static_cast<std::uint8_t>(v[i * 4 + 2] >> 8);
+        bgr[i * 3 + 1] = static_cast<std::uint8_t>(v[i * 4 + 1] >> 8);
+        bgr[i * 3 + 2] = static_cast<std::uint8_t>(v[i * 4] >> 8);
     }
     if (c.gridSpacing != 0) {
         const int g = c.gridSpacing;
@@ -250,8 +188,9 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
     // Image columns the view shows, and how many of them one chunk takes.
     const std::int64_t imageColumns = magnify ? (n + up - 1) / up : n;
     const int chunk = magnify ? static_cast<int>(std::clamp<std::int64_t>(kMaxExpandedPixels / up, 1, kChunk)) : kChunk;
-    alignas(64) std::uint8_t bgr[kChunk * 3];
-    alignas(64) std::uint8_t expanded[kMaxExpandedPixels * 3];
+    // One spare byte each: pixels are copied as 4-byte words.
+    alignas(64) std::uint8_t bgr[kChunk * 3 + 1] = {};
+    alignas(64) std::uint8_t expanded[kMaxExpandedPixels * 3 + 1];
 
     for (std::int64_t r = 0; r < m;) {
         const std::int64_t py = y0 + (magnify ? r / up : reduce ? r * down : r);
@@ -274,13 +213,11 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
                 // View column b + k shows image pixel (b + k) / up of the chunk.
                 std::int64_t k = 0, source = b / up, repeat = b % up;
                 while (k < block) {
-                    const std::uint8_t* px = bgr + source * 3;
+                    // One 4-byte store per view pixel; each next one overwrites the spare byte.
+                    std::uint32_t word;
+                    std::memcpy(&word, bgr + source * 3, 4);
                     const std::int64_t run = std::min<std::int64_t>(up - repeat, block - k);
-                    for (std::int64_t copy = 0; copy < run; ++copy, ++k) {
-                        expanded[k * 3] = px[0];
-                        expanded[k * 3 + 1] = px[1];
-                        expanded[k * 3 + 2] = px[2];
-                    }
+                    for (std::int64_t copy = 0; copy < run; ++copy, ++k) std::memcpy(expanded + k * 3, &word, 4);
                     ++source;
                     repeat = 0;
                 }

@@ -4,6 +4,7 @@
 
 #include "engine/engine_state.h"
 #include "kit/image_file.h"
+#include "kit/image_write.h"
 #include "kit/resample.h"
 #include "layers/transfer.h"
 #include "paint/image_brush.h"
@@ -46,7 +47,12 @@ void SaveImageBrush(EngineState& s, const char* path) {
     const std::size_t pixels = static_cast<std::size_t>(brush.Width) * static_cast<std::size_t>(brush.Height);
     auto rgba = kit::Buffer<std::uint8_t>::Allocate(pixels * 4);
     ConvertRGBA64ToRGBA32(brush.Pixels.data(), rgba.data(), brush.Width, brush.Height);
-    kit::WritePNG(path, kit::ImageView{rgba.data(), brush.Width, brush.Height, 4, static_cast<std::ptrdiff_t>(brush.Width) * 4});
+    kit::FileDest dest(path);
+    if (!dest.isOpen()) return;
+    // 2834 pixels per metre: 72 dots per inch.
+    const kit::Resolution resolution{2834, 2834, 1};
+    const kit::ImageView picture{rgba.data(), brush.Width, brush.Height, 4, static_cast<std::ptrdiff_t>(brush.Width) * 4};
+    dest.Finish(kit::WritePNG(dest, picture, &resolution));
 }
 
 }  // namespace orv

@@ -77,6 +77,48 @@ TEST(CompositeLayer, ClipsTheAreaAndIgnoresAMaskWithoutMaskMode) {
     EXPECT_EQ(a, b);
 }
 
+TEST(CompositeLayer, EverySourceAlphaMatchesThePixelArithmetic) {
+    // One row holding every source alpha once, so that each threshold of each kind is crossed.
+    constexpr int kW = 0x10000;
+    auto src = RandomPlane(kW, 4);
+    const auto dst0 = RandomPlane(kW, 5);
+    for (int i = 0; i < kW; ++i) src[static_cast<std::size_t>(i) * 4 + 3] = static_cast<std::uint16_t>(i);
+    std::vector<std::uint16_t> dst;
+    for (int kind = 0; kind < kBlendKindCount; ++kind) {
+        for (int opacity : {256, 255}) {
+            dst = dst0;
+            CompositeLayer({src.data(), kW, 1, kW * 4}, 0, 0, kW, 1, {}, {dst.data(), kW, 1, kW * 4}, kind, 0, opacity, 0);
+            for (std::size_t i = 0; i < std::size_t{kW}; ++i) {
+                const Pixel want = blend::CompositePixel(kind, At(src, i), At(dst0, i), static_cast<std::uint32_t>(opacity), false);
+                ASSERT_EQ(At(dst, i), want) << "kind " << kind << " opacity " << opacity << " alpha " << i;
+            }
+        }
+    }
+}
+
+TEST(CompositeLayer, QuotientKindsAtExactMultiples) {
+    // Divisors that are powers of two and squares of small numbers make many quotients whole,
+    // where a quotient taken from a rounded division is most likely to be one off.
+    std::vector<std::uint16_t> src, dst;
+    for (std::uint32_t d : {1u, 2u, 3u, 4u, 9u, 16u, 255u, 256u, 4096u, 32768u, 65534u, 65535u}) {
+        for (std::uint32_t b = 0; b <= 0xFFFF; b += 251) {
+            for (std::uint32_t s : {0xFFFFu - d, d, 0xFFFFu - b}) {
+                src.insert(src.end(), {static_cast<std::uint16_t>(s), static_cast<std::uint16_t>(0xFFFF - d),
+                                       static_cast<std::uint16_t>(d), 0xFFFF});
+                dst.insert(dst.end(), {static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(d),
+                                       static_cast<std::uint16_t>(0xFFFF - b), 0xFFFF});
+            }
+        }
+    }
+    const int n = static_cast<int>(src.size() / 4);
+    for (int kind = 11; kind <= 14; ++kind) {
+        auto out = dst;
+        CompositeLayer({src.data(), n, 1, n * 4}, 0, 0, n, 1, {}, {out.data(), n, 1, n * 4}, kind, 0, 256, 0);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+            ASSERT_EQ(At(out, i), blend::CompositePixel(kind, At(src, i), At(dst, i), 256, false)) << kind << " " << i;
+    }
+}
+
 using Merge = EngineTest;
 
 // Fills a slot's image area with one RGBA64 colour.

@@ -82,6 +82,15 @@ TEST_F(ImageBrushTest, SaveThenLoadRoundTripsTheHighBytes) {
     const std::string path = ::testing::TempDir() + "orv_brush_saved.png";
     files_.push_back(path);
     ORV_SaveImageBrush(path.c_str());
+    // The file records 2834 pixels per metre (72 dpi) both ways.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string bytes(4096, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    const std::size_t phys = bytes.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    EXPECT_EQ(bytes.substr(phys + 4, 9), std::string("\0\0\x0B\x12\0\0\x0B\x12\x01", 9));
     state().imageBrush.ImageBrush = BrushPicture{};
     ORV_LoadImageBrush(path.c_str());
     ASSERT_EQ(Brush().Width, 4);

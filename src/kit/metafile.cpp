@@ -74,6 +74,14 @@ bool IsBottomUp(Bytes info) {
     return r.i32le() > 0;
 }
 
+// How a bitmap lands: a copy, or the alpha blend with a constant alpha and, where the bitmap
+// carries it, premultiplied per-pixel alpha.
+struct BlendRule {
+    bool on = false;
+    unsigned constantAlpha = 255;
+    bool perPixel = false;
+};
+
 // The player: shared by both kinds, with the mapping from logical units to output pixels.
 class Player {
 public:
@@ -155,7 +163,8 @@ public:
 
     // Draws the source rectangle of a bitmap (top-down pixel coordinates) stretched over the
     // logical destination rectangle, nearest pixel.
-    void Bitmap(const OwnedImage& bitmap, double sx, double sy, double sw, double sh, double dx, double dy, double dw, double dh) {
+    void Bitmap(const OwnedImage& bitmap, double sx, double sy, double sw, double sh, double dx, double dy, double dw, double dh,
+                BlendRule blend = BlendRule{}) {
         const PointD a = ToOutput({dx, dy}), b = ToOutput({dx + dw, dy + dh});
         // A transform can overflow to infinity; such a destination is nowhere.
         if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
@@ -182,7 +191,19 @@ public:
                 if (flipX) u = 1.0 - u;
                 const double sxf = std::floor(sx + u * sw);
                 if (!(sxf >= 0 && sxf < bitmap.width)) continue;
-                std::memcpy(out, in + static_cast<std::size_t>(sxf) * 4, 3);
+                const std::uint8_t* src = in + static_cast<std::size_t>(sxf) * 4;
+                if (!blend.on) {
+                    std::memcpy(out, src, 3);
+                    continue;
+                }
+                // Source over destination; a premultiplied source is scaled by the constant alpha
+                // along with its own alpha.
+                const unsigned sca = blend.constantAlpha;
+                const unsigned alpha = blend.perPixel ? (src[3] * sca + 127) / 255 : sca;
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned scaled = (src[c] * sca + 127) / 255;
+                    out[c] = static_cast<std::uint8_t>(std::min(255u, scaled + (out[c] * (255 - alpha) + 127) / 255));
+                }
             }
         }
     }
@@ -283,7 +304,7 @@ Pen MakePen(std::uint32_t style, double width, std::uint32_t colour) {
 Brush MakeBrush(std::uint32_t style, std::uint32_t colour) { return {ColorRef(colour), style == 1}; }
 
 std::optional<OwnedImage> DecodeBitmapIn(Bytes record, std::size_t infoAt, std::size_t infoBytes, std::size_t bitsAt,
-                                         std::size_t bitsBytes, const DecodeLimits& limits) {
+                                         std::size_t bitsBytes, const DecodeLimits& limits, bool alpha = false) {
     if (infoAt > record.size() || infoBytes > record.size() - infoAt) return std::nullopt;
     Bytes info = record.subspan(infoAt, infoBytes);
     Bytes bits;
@@ -291,7 +312,7 @@ std::optional<OwnedImage> DecodeBitmapIn(Bytes record, std::size_t infoAt, std::
         if (bitsAt > record.size() || bitsBytes > record.size() - bitsAt) return std::nullopt;
         bits = record.subspan(bitsAt, bitsBytes);
     }
-    return DecodeDIB(info, bits, limits);
+    return DecodeDIB(info, bits, limits, alpha);
 }
 
 void PlayWmf(Bytes file, const WmfFrame& frame, Player& p, const DecodeLimits& limits) {
@@ -659,6 +680,24 @@ void PlayEmf(Bytes file, Player& p, std::size_t handles, const DecodeLimits& lim
                 if (!bitmap) break;
                 const bool up = IsBottomUp(record.subspan(infoAt));
                 p.Bitmap(*bitmap, xSrc, up ? bitmap->height - ySrc - cy : ySrc, cx, cy, xDest, yDest, cx, cy);
+                break;
+            }
+            case 114: {  // AlphaBlend
+                a.skip(16);
+                const double xDest = a.i32le(), yDest = a.i32le(), cxDest = a.i32le(), cyDest = a.i32le();
+                const std::uint32_t function = a.u32le();
+                const double xSrc = a.i32le(), ySrc = a.i32le();
+                a.skip(24 + 4 + 4);  // source transform, background colour, usage
+                const std::uint32_t infoAt = a.u32le(), infoBytes = a.u32le(), bitsAt = a.u32le(), bitsBytes = a.u32le();
+                const double cxSrc = a.i32le(), cySrc = a.i32le();
+                if (a.failed() || !draws || infoBytes == 0) break;
+                BlendRule blend;
+                blend.on = true;
+                blend.constantAlpha = (function >> 16) & 0xFF;
+                blend.perPixel = ((function >> 24) & 1) != 0;
+                auto bitmap = DecodeBitmapIn(record, infoAt, infoBytes, bitsAt, bitsBytes, limits, blend.perPixel);
+                if (!bitmap) break;
+                p.Bitmap(*bitmap, xSrc, ySrc, cxSrc, cySrc, xDest, yDest, cxDest, cyDest, blend);
                 break;
             }
             case 76:

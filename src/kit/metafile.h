@@ -8,8 +8,9 @@
 // polygons and poly-polygons (both fill modes; 16- and 32-bit point forms), rectangles,
 // rounded rectangles (drawn square), ellipses, and the bitmap records (the WMF StretchDIB,
 // DIBStretchBlt, DIBBitBlt and SetDIBToDev, the EMF StretchDIBits, SetDIBitsToDevice, BitBlt
-// and StretchBlt, the last two also as pattern fills with no bitmap), each bitmap copied by
-// the nearest pixel. Text, curves, arcs, paths, clipping, alpha blends, raster operations
+// and StretchBlt, the last two also as pattern fills with no bitmap, and AlphaBlend with its
+// constant and per-pixel alpha), each bitmap sampled by the nearest pixel. Text, curves,
+// arcs, paths, clipping, raster operations
 // other than copy, and every other record are skipped; drawing records inside a path are not
 // drawn. Pens are drawn solid whatever their style, and hatched brushes solid in their colour;
 // pattern brushes leave the brush as it was. EMF map modes other than text, isotropic and

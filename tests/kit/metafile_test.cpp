@@ -126,6 +126,36 @@ TEST(Metafile, EmfBitmapRecordsPlaceTheBitmapAtTheirDestination) {
     }
 }
 
+// AlphaBlend: premultiplied per-pixel alpha, or one constant alpha for the whole bitmap.
+TEST(Metafile, EmfAlphaBlendMixesTheBitmapOverWhatIsThere) {
+    ByteVector dib;  // 2 x 1, 32 bits: red premultiplied at alpha 128, then fully transparent
+    for (std::uint32_t v : {40u, 2u, 1u}) PutLE(dib, v, 4);
+    PutLE(dib, 1, 2);
+    PutLE(dib, 32, 2);
+    for (int i = 0; i < 6; ++i) PutLE(dib, 0, 4);
+    dib.insert(dib.end(), {0, 0, 128, 128, 0, 0, 0, 0});
+    struct Case {
+        std::uint32_t function;
+        C first, second;
+    } cases[] = {
+        {0x01FF0000u, {255, 127, 127}, {255, 255, 255}},  // per-pixel alpha
+        {0x00800000u, {191, 127, 127}, {127, 127, 127}},  // constant alpha 128, pixel alpha unused
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        const ByteVector emf = EmfWith([&](ByteVector& f) {
+            test::EmfRecord(f, 114, {0, 0, 0, 0, 10, 5, 2, 1, static_cast<std::int32_t>(c.function), 0, 0, 0, 0, 0, 0, 0, 0,
+                                     0, 0, 108, 40, 148, 8, 2, 1},
+                            dib);
+        });
+        const auto img = RenderMetafile(Bytes(emf.data(), emf.size()), 0, 0, 0x00FFFFFF);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(At(*img, 10, 5), c.first);
+        EXPECT_EQ(At(*img, 11, 5), c.second);
+        EXPECT_EQ(At(*img, 12, 5), (C{255, 255, 255}));
+    }
+}
+
 // A world transform that overflows every coordinate puts the drawing nowhere.
 TEST(Metafile, EmfOverflowingTransformDrawsNothing) {
     const ByteVector dib = test::SmallDIB();

@@ -148,7 +148,8 @@ bool DecodeRLE(Bytes bits, int width, int height, bool four, Buffer<std::uint8_t
     return true;
 }
 
-std::optional<OwnedImage> DecodeBits(Bytes info, const DibHeader& h, Bytes bits, const DecodeLimits& limits) {
+std::optional<OwnedImage> DecodeBits(Bytes info, const DibHeader& h, Bytes bits, const DecodeLimits& limits,
+                                     bool alphaInFourthByte = false) {
     if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return std::nullopt;
     const bool topDown = h.height < 0;
     const int width = h.width, height = topDown ? -h.height : h.height;
@@ -173,6 +174,7 @@ std::optional<OwnedImage> DecodeBits(Bytes info, const DibHeader& h, Bytes bits,
             masks[1] = 0xFF00;
             masks[2] = 0xFF;
         }
+        if (bpp == 32 && alphaInFourthByte) masks[3] = 0xFF000000u;
         if (h.hasMasks) std::memcpy(masks, h.masks, sizeof masks);
         for (int i = 0; i < 4; ++i)
             if (!MakeField(masks[i], &fields[i])) return std::nullopt;
@@ -232,7 +234,7 @@ std::optional<OwnedImage> DecodeBits(Bytes info, const DibHeader& h, Bytes bits,
 
 }  // namespace
 
-std::optional<OwnedImage> DecodeDIB(Bytes info, Bytes bits, const DecodeLimits& limits) {
+std::optional<OwnedImage> DecodeDIB(Bytes info, Bytes bits, const DecodeLimits& limits, bool alphaInFourthByte) {
     DibHeader h;
     if (!ReadDibHeader(info, &h)) return std::nullopt;
     if (bits.empty()) {
@@ -242,7 +244,7 @@ std::optional<OwnedImage> DecodeDIB(Bytes info, Bytes bits, const DecodeLimits& 
         if (at > info.size()) return std::nullopt;
         bits = info.subspan(at);
     }
-    return DecodeBits(info, h, bits, limits);
+    return DecodeBits(info, h, bits, limits, alphaInFourthByte);
 }
 
 std::optional<OwnedImage> DecodeBMP(Bytes file, const DecodeLimits& limits) {

@@ -41,8 +41,9 @@ std::optional<OwnedImage> DecodeTGA(Bytes file, const DecodeLimits& limits);
 
 // A device-independent bitmap without its file header (an info header, the colour table and
 // the pixel bits), as metafiles and the clipboard carry it. `bits` empty means the bits follow
-// the colour table inside `info`.
-std::optional<OwnedImage> DecodeDIB(Bytes info, Bytes bits, const DecodeLimits& limits);
+// the colour table inside `info`. With `alphaInFourthByte`, 32-bit pixels without bit fields
+// take their alpha from the fourth byte (as alpha-blended bitmaps store it) instead of 255.
+std::optional<OwnedImage> DecodeDIB(Bytes info, Bytes bits, const DecodeLimits& limits, bool alphaInFourthByte = false);
 
 // BMP: pixels per metre, unit 2.
 std::optional<ResolutionRecord> ReadBMPResolution(Bytes file);

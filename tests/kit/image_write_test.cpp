@@ -20,6 +20,7 @@
 #include "kit/image_file.h"
 #include "kit/image_write.h"
 #include "kit/quantize.h"
+#include "support/file_bytes.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
@@ -43,14 +44,7 @@ protected:
     fs::path dir_;
 };
 
-std::vector<std::uint8_t> FileBytes(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
+using test::FileBytes;
 
 // The bytes that follow the first occurrence of `tag` in the file.
 std::vector<std::uint8_t> After(const std::vector<std::uint8_t>& file, const std::string& tag, std::size_t count) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -29,6 +30,21 @@ struct ResolutionRecord {
 };
 
 using Bytes = std::span<const std::uint8_t>;
+
+// A file in memory, read from the front by a codec library's read callback.
+struct MemoryInput {
+    Bytes file;
+    std::size_t at = 0;
+
+    std::size_t Remaining() const noexcept { return file.size() - at; }
+    // Copies up to `length` bytes out and returns how many there were.
+    std::size_t Take(std::uint8_t* out, std::size_t length) noexcept {
+        const std::size_t n = length < Remaining() ? length : Remaining();
+        if (n != 0) std::memcpy(out, file.data() + at, n);
+        at += n;
+        return n;
+    }
+};
 
 std::optional<OwnedImage> DecodeBMP(Bytes file, const DecodeLimits& limits);
 std::optional<OwnedImage> DecodeJPEG(Bytes file, const DecodeLimits& limits);

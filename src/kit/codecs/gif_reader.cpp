@@ -13,19 +13,10 @@ namespace orv::kit {
 
 namespace {
 
-struct MemoryInput {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at;
-};
-
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
     auto* in = static_cast<MemoryInput*>(gif->UserData);
     if (length < 0) return 0;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), in->size - in->at);
-    std::memcpy(out, in->data + in->at, n);
-    in->at += n;
-    return static_cast<int>(n);
+    return static_cast<int>(in->Take(out, static_cast<std::size_t>(length)));
 }
 
 struct GifCloser {
@@ -39,7 +30,7 @@ struct GifCloser {
 
 std::optional<OwnedImage> DecodeGIF(Bytes file, const DecodeLimits& limits) {
     if (file.size() < 13 || std::memcmp(file.data(), "GIF", 3) != 0) return std::nullopt;
-    MemoryInput input{file.data(), file.size(), 0};
+    MemoryInput input{file};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, ReadFromMemory, &error));
     if (!gif) return std::nullopt;

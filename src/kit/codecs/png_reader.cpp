@@ -18,17 +18,10 @@ namespace orv::kit {
 
 namespace {
 
-struct MemoryInput {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at;
-};
-
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
-    if (length > in->size - in->at) png_error(png, "truncated");
-    std::memcpy(out, in->data + in->at, length);
-    in->at += length;
+    if (length > in->Remaining()) png_error(png, "truncated");
+    in->Take(out, length);
 }
 
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -99,7 +92,7 @@ std::optional<OwnedImage> DecodePNG(Bytes file, const DecodeLimits& limits) {
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return std::nullopt;
     PngReader reader;
     if (reader.png == nullptr || reader.info == nullptr) return std::nullopt;
-    MemoryInput input{file.data(), file.size(), 0};
+    MemoryInput input{file};
     png_set_read_fn(reader.png, &input, ReadFromMemory);
 
     Header h;

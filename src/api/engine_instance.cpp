@@ -1,19 +1,25 @@
 #include "api/engine_instance.h"
 
 #include <memory>
+#include <new>
 
 namespace orv::api {
 
 namespace {
-// Made on first use, so that no constructor of ours runs while the library is loading.
-std::unique_ptr<EngineState>& Instance() {
-    static std::unique_ptr<EngineState> state = std::make_unique<EngineState>();
+// A function-local static: made on first use (no constructor of ours runs while the library
+// loads) and without allocating, so reaching the engine can never fail.
+EngineState& Instance() noexcept {
+    static EngineState state;
     return state;
 }
 }  // namespace
 
-EngineState& Engine() { return *Instance(); }
+EngineState& Engine() noexcept { return Instance(); }
 
-void ResetEngineForTests() { Instance() = std::make_unique<EngineState>(); }
+void ResetEngineForTests() {
+    EngineState& state = Instance();
+    std::destroy_at(&state);
+    new (&state) EngineState();
+}
 
 }  // namespace orv::api

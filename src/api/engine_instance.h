@@ -9,7 +9,8 @@
 
 namespace orv::api {
 
-EngineState& Engine();
+// Never fails, so exports that only store a setting need no barrier of their own.
+EngineState& Engine() noexcept;
 
 // Replaces the engine's state with a fresh one, as at load. For tests only.
 void ResetEngineForTests();

@@ -52,6 +52,38 @@ TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
     }
 }
 
+// The 4-byte turn picks its vector path by where the destination's rows start and how long
+// they are: whole aligned cache lines are streamed, anything else goes through 4 x 4 pieces,
+// and the edges pixel by pixel. Every placement, padding and a bottom-up destination must give
+// the same permutation and leave every byte around the picture alone.
+TEST(Geometry, FourByteTurnsAreExactWhereverTheDestinationLies) {
+    for (auto [w, h] : {std::pair{37, 48}, std::pair{20, 80}, std::pair{40, 64}}) {
+        Picture s = Picture::Labelled(w, h, 4);
+        for (int offset : {0, 2, 4, 12, 16, 36, 60})
+            for (int pad : {0, 4, 64})
+                for (bool upward : {false, true})
+                    for (QuarterTurn t : {QuarterTurn::Clockwise, QuarterTurn::CounterClockwise}) {
+                        const std::ptrdiff_t rowBytes = h * 4 + pad;
+                        std::vector<std::uint8_t> memory(static_cast<std::size_t>(rowBytes * w + 192), 0xA5);
+                        const std::size_t align = (64 - reinterpret_cast<std::uintptr_t>(memory.data()) % 64) % 64;
+                        std::uint8_t* first = memory.data() + align + offset;  // destination row 0
+                        std::vector<std::uint8_t> expected = memory;
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                const int r = t == QuarterTurn::Clockwise ? x : w - 1 - x;
+                                const int j = t == QuarterTurn::Clockwise ? h - 1 - y : y;
+                                const std::ptrdiff_t at = (upward ? w - 1 - r : r) * rowBytes + j * 4;
+                                std::memcpy(expected.data() + align + offset + at, s.at(x, y), 4);
+                            }
+                        const ImageView d = upward ? ImageView{first + (w - 1) * rowBytes, h, w, 4, -rowBytes}
+                                                   : ImageView{first, h, w, 4, rowBytes};
+                        ASSERT_TRUE(Turn(s.view(), d, t));
+                        ASSERT_EQ(memory, expected) << w << "x" << h << " offset " << offset << " pad " << pad
+                                                    << (upward ? " upward" : "") << (t == QuarterTurn::Clockwise ? " cw" : " ccw");
+                    }
+    }
+}
+
 TEST(Geometry, FourQuarterTurnsAndTwoFlipsGiveThePictureBack) {
     for (QuarterTurn t : {QuarterTurn::Clockwise, QuarterTurn::CounterClockwise}) {
         Picture s = Picture::Labelled(9, 4, 4), a = s, b(4, 9, 4);

@@ -27,11 +27,12 @@ constexpr int kTile = 32;
 
 #if defined(__x86_64__) || defined(__i386__)
 // 4-byte pixels are turned in destination order, a block of kBlock x kBlock destination pixels
-// at a time: a block reads a few hundred source lines and writes as many destination lines, so
-// that both sides stay within the cache and the address-translation cache although every source
-// row of a column walk lies on another page. Inside a block the source is read with rising
-// addresses along its rows and one direction down its columns, the walk the hardware prefetcher
-// follows; a counter-clockwise turn therefore fills its destination rows from the bottom up.
+// at a time: a block touches kBlock source rows and kBlock destination rows, 512 bytes of each,
+// so that both sides stay within the cache and the address-translation cache although every
+// source row of a column walk lies on another page. Inside a block the source is read with
+// rising addresses along its rows and one direction down its columns, the walk the hardware
+// prefetcher follows; a counter-clockwise turn therefore fills its destination rows bottom up.
+// (Longer blocks, software prefetch and turning the edges inside the blocks measured slower.)
 //
 // Destination pixel (r, j) is source (r, H-1-j) for a clockwise turn and (W-1-r, j) otherwise.
 constexpr int kBlock = 128;

@@ -32,8 +32,8 @@ struct Picture {
 // operation names, for every pixel size.
 TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
     for (int b : {1, 2, 3, 4, 8}) {
-        // Sizes below and above the 256 x 64 staged tiles, with leftover edges.
-        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300}, std::pair{67, 513}}) {
+        // Sizes below and above the vector pieces and blocks, with leftover edges on every side.
+        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300}, std::pair{67, 513}, std::pair{33, 9}}) {
             Picture s = Picture::Labelled(w, h, b);
             Picture cw(h, w, b), ccw(h, w, b);
             ASSERT_TRUE(Turn(s.view(), cw.view(), QuarterTurn::Clockwise));
@@ -57,7 +57,7 @@ TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
 // and the edges pixel by pixel. Every placement, padding and a bottom-up destination must give
 // the same permutation and leave every byte around the picture alone.
 TEST(Geometry, FourByteTurnsAreExactWhereverTheDestinationLies) {
-    for (auto [w, h] : {std::pair{37, 48}, std::pair{20, 80}, std::pair{40, 64}}) {
+    for (auto [w, h] : {std::pair{37, 48}, std::pair{20, 80}, std::pair{150, 272}}) {
         Picture s = Picture::Labelled(w, h, 4);
         for (int offset : {0, 2, 4, 12, 16, 36, 60})
             for (int pad : {0, 4, 64})

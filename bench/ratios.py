@@ -17,7 +17,8 @@ out = subprocess.run([f"{bench_dir}/{program}", "--benchmark_format=json", *args
 results = {b["name"].replace("/real_time", ""): b for b in json.loads(out)["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
 print(f"{'benchmark':60} {'time':>12} {'ratio':>8}  baseline")
 for name, b in results.items():
-    base = b.get("label", "")
+    # Names are keyed without "/real_time", so a label that names it is read the same way.
+    base = b.get("label", "").replace("/real_time", "")
     ratio = ""
     # A label may leave out the "/real_time" or "/manual_time" that the name carries.
     for suffix in ("/real_time", "/manual_time"):

@@ -32,8 +32,8 @@ struct Picture {
 // operation names, for every pixel size.
 TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
     for (int b : {1, 2, 3, 4, 8}) {
-        // Sizes below and above the 256 x 64 staged tiles, with leftover edges.
-        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300}, std::pair{67, 513}}) {
+        // Sizes below and above the vector pieces and blocks, with leftover edges on every side.
+        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300}, std::pair{67, 513}, std::pair{33, 9}}) {
             Picture s = Picture::Labelled(w, h, b);
             Picture cw(h, w, b), ccw(h, w, b);
             ASSERT_TRUE(Turn(s.view(), cw.view(), QuarterTurn::Clockwise));
@@ -49,6 +49,38 @@ TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
                     ASSERT_EQ(std::memcmp(fv.at(x, h - 1 - y), s.at(x, y), b), 0);
                 }
         }
+    }
+}
+
+// The 4-byte turn picks its vector path by where the destination's rows start and how long
+// they are: whole aligned cache lines are streamed, anything else goes through 4 x 4 pieces,
+// and the edges pixel by pixel. Every placement, padding and a bottom-up destination must give
+// the same permutation and leave every byte around the picture alone.
+TEST(Geometry, FourByteTurnsAreExactWhereverTheDestinationLies) {
+    for (auto [w, h] : {std::pair{37, 48}, std::pair{20, 80}, std::pair{150, 272}}) {
+        Picture s = Picture::Labelled(w, h, 4);
+        for (int offset : {0, 2, 4, 12, 16, 36, 60})
+            for (int pad : {0, 4, 64})
+                for (bool upward : {false, true})
+                    for (QuarterTurn t : {QuarterTurn::Clockwise, QuarterTurn::CounterClockwise}) {
+                        const std::ptrdiff_t rowBytes = h * 4 + pad;
+                        std::vector<std::uint8_t> memory(static_cast<std::size_t>(rowBytes * w + 192), 0xA5);
+                        const std::size_t align = (64 - reinterpret_cast<std::uintptr_t>(memory.data()) % 64) % 64;
+                        std::uint8_t* first = memory.data() + align + offset;  // destination row 0
+                        std::vector<std::uint8_t> expected = memory;
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                const int r = t == QuarterTurn::Clockwise ? x : w - 1 - x;
+                                const int j = t == QuarterTurn::Clockwise ? h - 1 - y : y;
+                                const std::ptrdiff_t at = (upward ? w - 1 - r : r) * rowBytes + j * 4;
+                                std::memcpy(expected.data() + align + offset + at, s.at(x, y), 4);
+                            }
+                        const ImageView d = upward ? ImageView{first + (w - 1) * rowBytes, h, w, 4, -rowBytes}
+                                                   : ImageView{first, h, w, 4, rowBytes};
+                        ASSERT_TRUE(Turn(s.view(), d, t));
+                        ASSERT_EQ(memory, expected) << w << "x" << h << " offset " << offset << " pad " << pad
+                                                    << (upward ? " upward" : "") << (t == QuarterTurn::Clockwise ? " cw" : " ccw");
+                    }
     }
 }
 

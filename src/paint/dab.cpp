@@ -340,7 +340,7 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     MixPixel S = c.Q;
     if (c.erase) S.A = 0;
     dab::CompositeSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4, k1 - k0, S, c.erase,
-                       c.alphaLock);
+                       c.alphaLock, c.grit != nullptr);
 }
 
 using RowPainter = void (*)(DabContext&, RandomState&, const int*, int, int, int, int, int);

@@ -41,6 +41,11 @@ __attribute__((target("sse4.1"))) inline __m128i WeightedSum16(__m128i x1, __m12
 // Two pixels at a time, each channel in a 16-bit lane: the tint and the composite of
 // TintDestination and Composite with the branches turned into lane selects. (Wider
 // registers were slower on the machines we measured: the rows are short.)
+//
+// kHoles: coverage with holes (grit) jumps between none and full from pixel to pixel, which
+// would mispredict the shortcuts for empty and fully covered pairs; there a pair with neither
+// partial coverage is one select between the destination and the source instead.
+template <bool kHoles>
 __attribute__((target("sse4.1"))) void CompositeSpanSse41(const std::uint32_t* cov, std::uint16_t* p, int count,
                                                           const MixPixel& S, bool erase, bool alphaLock) {
     const auto c = [](std::uint32_t v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
@@ -53,16 +58,26 @@ __attribute__((target("sse4.1"))) void CompositeSpanSse41(const std::uint32_t* c
     const bool writesAll = !erase && !alphaLock;
     int k = 0;
     for (; k + 2 <= count; k += 2) {
-        const std::uint32_t c0 = cov[k], c1 = cov[k + 1];
-        if ((c0 | c1) == 0) continue;
         std::uint16_t* px = p + static_cast<std::ptrdiff_t>(k) * 4;
-        if (writesAll && c0 == 0xFFFF && c1 == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(px), s);
-            continue;
+        if constexpr (!kHoles) {
+            const std::uint32_t c0 = cov[k], c1 = cov[k + 1];
+            if ((c0 | c1) == 0) continue;
+            if (writesAll && c0 == 0xFFFF && c1 == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px), s);
+                continue;
+            }
         }
         __m128i a = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + k)), _MM_SHUFFLE(1, 1, 0, 0));
         a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+        if constexpr (kHoles) {
+            // Rewriting an uncovered pixel with its own value leaves it as it was.
+            const __m128i none = _mm_cmpeq_epi16(a, zero);
+            if (_mm_movemask_epi8(_mm_or_si128(none, _mm_cmpeq_epi16(a, ones))) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_blendv_epi8(d, s, _mm_andnot_si128(none, written)));
+                continue;
+            }
+        }
         const __m128i da = _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
         // Tint: w = min(0xFFFF, 3 * (((0xFFFF - D.A) * a) >> 16)), by saturating adds.
         const __m128i h = _mm_mulhi_epu16(_mm_sub_epi16(ones, da), a);
@@ -196,10 +211,13 @@ bool HasSse41() {
 }  // namespace
 
 void CompositeSpan(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
-                   bool alphaLock) {
-    if (gPaths == DabPaths::FastVector && HasSse41())
-        CompositeSpanSse41(cov, pixels, count, S, erase, alphaLock);
-    else
+                   bool alphaLock, bool holes) {
+    if (gPaths == DabPaths::FastVector && HasSse41()) {
+        if (holes)
+            CompositeSpanSse41<true>(cov, pixels, count, S, erase, alphaLock);
+        else
+            CompositeSpanSse41<false>(cov, pixels, count, S, erase, alphaLock);
+    } else
         CompositeSpanScalar(cov, pixels, count, S, erase, alphaLock);
 }
 

@@ -321,8 +321,12 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
             for (int k = 0; k < n; ++k) out[k] = dab::ApplyTexture(out[k], texture[k0 + k]);
         if (mask != nullptr)
             for (int k = 0; k < n; ++k) out[k] = dab::ApplyMask(out[k], mask[k0 + k]);
-        if (grit != nullptr)
-            for (int k = 0; k < n; ++k) out[k] = grit[k0 + k] > c.density ? 0 : out[k];
+        if (grit != nullptr) {
+            // As a mask, not a choice: grit passes and stops from value to value, and a
+            // branch per value would be mispredicted often.
+            const int density = c.density;
+            for (int k = 0; k < n; ++k) out[k] &= 0u - static_cast<std::uint32_t>(grit[k0 + k] <= density);
+        }
         if (c.solid)
             for (int k = 0; k < n; ++k) out[k] = out[k] != 0 ? 0xFFFFu : 0u;
     } else {

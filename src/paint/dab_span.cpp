@@ -38,6 +38,12 @@ __attribute__((target("sse4.1"))) inline __m128i WeightedSum16(__m128i x1, __m12
     return _mm_add_epi16(high, _mm_srli_epi16(low, 8));
 }
 
+// The coverage of two pixels (each 0..0xFFFF) in all four lanes of its pixel.
+__attribute__((target("sse4.1"))) inline __m128i SpreadCoverage(const std::uint32_t* cov) {
+    const __m128i lowHalves = _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+    return _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov)), lowHalves);
+}
+
 // Two pixels at a time, each channel in a 16-bit lane: the tint and the composite of
 // TintDestination and Composite with the branches turned into lane selects. (Wider
 // registers were slower on the machines we measured: the rows are short.)
@@ -67,8 +73,7 @@ __attribute__((target("sse4.1"))) void CompositeSpanSse41(const std::uint32_t* c
                 continue;
             }
         }
-        __m128i a = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + k)), _MM_SHUFFLE(1, 1, 0, 0));
-        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i a = SpreadCoverage(cov + k);
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
         if constexpr (kHoles) {
             // Rewriting an uncovered pixel with its own value leaves it as it was.
@@ -153,8 +158,7 @@ struct BlendLanes {
 // px, bx: two pixels of the target and of the carried colours; cv: their coverage.
 __attribute__((target("sse4.1"))) inline void BlendPair(const BlendLanes& l, const std::uint32_t* cv,
                                                         std::uint16_t* px, std::uint16_t* bx) {
-    __m128i a = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cv)), _MM_SHUFFLE(1, 1, 0, 0));
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i a = SpreadCoverage(cv);
     const __m128i covered = _mm_xor_si128(_mm_cmpeq_epi16(a, l.zero), l.ones);  // before image brush mode
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bx));
     __m128i S = old;

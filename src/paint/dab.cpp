@@ -1,9 +1,11 @@
 #include "paint/dab.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "layers/layer_table.h"
 #include "mask/mask_ops.h"
@@ -258,6 +260,35 @@ void PrefetchRow(const DabContext& c, int py, int left, int right) {
     }
 }
 
+// The zero tip values at a row's start, four at a time: a disc's rows begin and end in
+// runs of them, which a value-by-value walk pays for in steps and a mispredicted exit.
+inline int LeadingZeroValues(const std::uint16_t* v, int n) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, v + k, sizeof w);
+        if (w == 0) continue;
+        if constexpr (std::endian::native == std::endian::little) return k + std::countr_zero(w) / 16;
+        break;
+    }
+    while (k < n && v[k] == 0) ++k;
+    return k;
+}
+
+// The length of v[0..n) without its trailing zero values, four at a time from the end.
+inline int SpanWithoutTrailingZeros(const std::uint16_t* v, int n) {
+    int k = n;
+    for (; k >= 4; k -= 4) {
+        std::uint64_t w;
+        std::memcpy(&w, v + k - 4, sizeof w);
+        if (w == 0) continue;
+        if constexpr (std::endian::native == std::endian::little) return k - std::countl_zero(w) / 16;
+        break;
+    }
+    while (k > 0 && v[k - 1] == 0) --k;
+    return k;
+}
+
 // The fast row (see dab_span.h): coverage for the row's span of non-zero tip values, then
 // one composite pass, from the tool colour or (blend) from the carried colours. `identity` when ScaleTable maps every column to itself.
 void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int right, int c0, bool identity,
@@ -271,8 +302,8 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
         // tr < Size and c0 + count <= Size: the whole row lies inside the tip plane.
         const std::size_t base = static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0);
         const std::uint16_t* tip = c.tip + base;
-        while (k0 < k1 && tip[k0] == 0) ++k0;
-        while (k1 > k0 && tip[k1 - 1] == 0) --k1;
+        k0 = LeadingZeroValues(tip, count);
+        k1 = k0 + SpanWithoutTrailingZeros(tip + k0, count - k0);
         const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
         const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
         const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
@@ -290,8 +321,12 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
             for (int k = 0; k < n; ++k) out[k] = dab::ApplyTexture(out[k], texture[k0 + k]);
         if (mask != nullptr)
             for (int k = 0; k < n; ++k) out[k] = dab::ApplyMask(out[k], mask[k0 + k]);
-        if (grit != nullptr)
-            for (int k = 0; k < n; ++k) out[k] = grit[k0 + k] > c.density ? 0 : out[k];
+        if (grit != nullptr) {
+            // As a mask, not a choice: grit passes and stops from value to value, and a
+            // branch per value would be mispredicted often.
+            const int density = c.density;
+            for (int k = 0; k < n; ++k) out[k] &= 0u - static_cast<std::uint32_t>(grit[k0 + k] <= density);
+        }
         if (c.solid)
             for (int k = 0; k < n; ++k) out[k] = out[k] != 0 ? 0xFFFFu : 0u;
     } else {
@@ -309,7 +344,7 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     MixPixel S = c.Q;
     if (c.erase) S.A = 0;
     dab::CompositeSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4, k1 - k0, S, c.erase,
-                       c.alphaLock);
+                       c.alphaLock, c.grit != nullptr);
 }
 
 using RowPainter = void (*)(DabContext&, RandomState&, const int*, int, int, int, int, int);

@@ -12,8 +12,9 @@ namespace orv::dab {
 
 // Lays source S (M = S) with per-pixel coverage cov[k] (0..0xFFFF; 0 leaves a pixel as it
 // is) over `count` RGBA64 pixels. erase: only alpha is written; alphaLock: alpha is kept.
+// holes: the coverage has holes (grit), for the kernel made for that; the result is the same.
 void CompositeSpan(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
-                   bool alphaLock);
+                   bool alphaLock, bool holes = false);
 
 // The blend path's settings for BlendSpan.
 struct BlendSpanSettings {

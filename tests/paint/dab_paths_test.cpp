@@ -1,5 +1,6 @@
 // The fast rows (scalar and vector) against the general per-pixel path, on random canvases,
 // tips, masks, textures and switches: every pixel must agree exactly.
+#include <array>
 #include <random>
 
 #include "paint/dab_span.h"
@@ -67,6 +68,56 @@ TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
             results.push_back(Pixels64(1));
             const auto& b = state().BlendBuffer.Pixels;
             carried.emplace_back(b.data(), b.data() + b.size());
+        }
+        ASSERT_EQ(results[1], results[0]);
+        ASSERT_EQ(results[2], results[0]);
+        ASSERT_EQ(carried[1], carried[0]);
+        ASSERT_EQ(carried[2], carried[0]);
+    }
+}
+
+
+// The kernels' shortcuts: grit holes (pairs of no and full coverage), fully covered tip
+// centres, odd row ends, uniform canvases (opaque, 0xFF00, clear) and the paint layer as the
+// target, with dabs laid over each other so that later ones meet what earlier ones left.
+TEST_F(DabPathsTest, ShortcutsOfTheKernelsEqualTheGeneralPath) {
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::vector<std::uint16_t>> results, carried;
+        for (auto paths : {dab::DabPaths::General, dab::DabPaths::FastScalar, dab::DabPaths::FastVector}) {
+            dab::SetDabPaths(paths);
+            std::mt19937 random(static_cast<unsigned>(1000 + round));
+            auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            MakeImage(41, 33, 1, 32);
+            const std::uint16_t alpha = std::array<std::uint16_t, 3>{0xFFFF, 0xFF00, 0}[static_cast<std::size_t>(pick(3))];
+            Fill(1, static_cast<std::uint16_t>(random()), static_cast<std::uint16_t>(random()),
+                 static_cast<std::uint16_t>(random()), alpha);
+            const bool paintLayer = pick(3) == 0;
+            if (paintLayer) ORV_CreatePaintLayer(100, "Normal");
+            ORV_SetSize(5 + pick(24));  // odd and even sides
+            const bool grit = pick(3) != 0;
+            SetTool(1.0f, grit ? 1 + pick(3) : 0, 150, 200, pick(2) * 128, 0, 3);
+            ORV_SetAlpha(pick(3) == 0 ? pick(100) : 100);
+            ORV_SetDensity(grit ? 100 + pick(156) : 256);
+            ORV_SetSolidBrushMode(pick(4) == 0);
+            ORV_SetColor(pick(256), pick(256), pick(256));
+            state().layers.Layers[1].AlphaLock = pick(5) == 0;
+            if (!paintLayer && pick(2) == 0) {
+                ORV_SetBlendStrength(1 + pick(256));
+                ORV_SetBlendRemix(pick(3) != 0);
+                ORV_CopyBlendBufferSurface(20, 16, pick(2) * 64, 0);
+            }
+            for (int dab = 0; dab < 8; ++dab) {
+                if (pick(8) == 0) ORV_SetEraseModeOn();
+                ORV_DrawDabGrit(14 + pick(13), 10 + pick(13));
+                ORV_DecDrawingLength();
+            }
+            results.push_back(paintLayer ? std::vector<std::uint16_t>(state().PaintLayer.Pixels.data(),
+                                                                      state().PaintLayer.Pixels.data() + 41 * 33 * 4)
+                                         : Pixels64(1));
+            const auto& b = state().BlendBuffer.Pixels;
+            carried.emplace_back(b.data(), b.data() + b.size());
+            ORV_DeletePaintLayer();
         }
         ASSERT_EQ(results[1], results[0]);
         ASSERT_EQ(results[2], results[0]);

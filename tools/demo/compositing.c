@@ -8,11 +8,6 @@
 #define W 64
 #define H 32
 
-static int check(int ok, const char* what) {
-    printf("  %-58s %s\n", what, ok ? "ok" : "FAILED");
-    return ok ? 0 : 1;
-}
-
 /* Loads a layer from an RGBA32 picture made by a colour function of (x, y). */
 static void load_layer(int layer, void (*colour)(int, int, uint8_t*)) {
     static uint8_t picture[W * H * 4];
@@ -71,7 +66,7 @@ int demo_compositing(void) {
                 same &= v[0] == f[2] >> 8 && v[1] == f[1] >> 8 && v[2] == f[0] >> 8;
             }
         snprintf(what, sizeof what, "\"%s\" through the layer mask: view = merge", modes[m]);
-        failures += check(same, what);
+        failures += demo_check(same, what);
         ORV_SetLayerOptions(2, 1, 0, 100, "Normal");
     }
 
@@ -83,7 +78,7 @@ int demo_compositing(void) {
         const uint8_t* skyPixel = at(view, W * 3, 60, 2);
         printf("  view bytes (B, G, R): sun %d %d %d, sky %d %d %d\n", sunPixel[0], sunPixel[1], sunPixel[2], skyPixel[0],
                skyPixel[1], skyPixel[2]);
-        failures += check(sunPixel[2] == 254 && sunPixel[1] == 199 && sunPixel[0] == 40, "sun over the sky at 1:1");
+        failures += demo_check(sunPixel[2] == 254 && sunPixel[1] == 199 && sunPixel[0] == 40, "sun over the sky at 1:1");
     }
 
     /* Four times magnified with a grid, and halved. */
@@ -92,14 +87,14 @@ int demo_compositing(void) {
     ORV_SetGrid(1);
     ORV_SetGridSpacing(16);
     ORV_Render(view, W * 4 * 3, 0, 0, W, H);
-    failures += check(memcmp(at(view, W * 12, 80, 48), at(view, W * 12, 83, 51), 3) == 0 &&
+    failures += demo_check(memcmp(at(view, W * 12, 80, 48), at(view, W * 12, 83, 51), 3) == 0 &&
                           at(view, W * 12, 64, 5)[0] == 20,
                       "4x: 4 x 4 blocks, grid lines 4 pixels wide");
     ORV_SetGrid(0);
     ORV_SetScale(1, 2);
     memset(view, 0xAB, sizeof view);
     ORV_Render(view, W * 3, 0, 0, W, H);
-    failures += check(at(view, W * 3, W / 2 - 1, 0)[0] != 0xAB && at(view, W * 3, W / 2, 0)[0] == 0xAB,
+    failures += demo_check(at(view, W * 3, W / 2 - 1, 0)[0] != 0xAB && at(view, W * 3, W / 2, 0)[0] == 0xAB,
                       "1:2: every other pixel, half the width");
 
     /* Merge the sun into the background for good. */
@@ -110,7 +105,7 @@ int demo_compositing(void) {
     printf("  background at the sun's centre after the merge: 0x%06X\n", (unsigned)ORV_GetColorAtLayer(20, 12, 1));
     {
         const int c = ORV_GetColorAtLayer(20, 12, 1);
-        failures += check(((c >> 16) & 0xFF) >= 250 && (c & 0xFF) <= 45, "sun merged into the background");
+        failures += demo_check(((c >> 16) & 0xFF) >= 250 && (c & 0xFF) <= 45, "sun merged into the background");
     }
 
     ORV_DeleteImage();

@@ -4,6 +4,9 @@
 
 #include <orvcore.h>
 
+/* Prints one check's outcome; returns 1 when it failed, so that failures add up. */
+int demo_check(int ok, const char* what);
+
 int demo_layers_and_undo(void);
 int demo_selection_and_fill(void);
 int demo_files_write(void);

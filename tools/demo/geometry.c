@@ -8,11 +8,6 @@
 #define W 64
 #define H 48
 
-static int check(int ok, const char* what) {
-    printf("  %-58s %s\n", what, ok ? "ok" : "FAILED");
-    return ok ? 0 : 1;
-}
-
 int demo_geometry(void) {
     static uint8_t picture[W * H * 4], small[(W / 2) * (H / 2) * 4], turned[(W / 2) * (H / 2) * 4], back[W * H * 4];
     int failures = 0, x, y, flat = 1;
@@ -41,17 +36,17 @@ int demo_geometry(void) {
     ORV_GetRGBA32Layer(small, w * 4, 1);
     for (x = 0; x < w * h; ++x)
         if (memcmp(small + x * 4, "\x28\x5a\xc8\xff", 4) != 0) flat = 0;
-    failures += check(flat, "resized flat layer keeps its colour exactly");
+    failures += demo_check(flat, "resized flat layer keeps its colour exactly");
     ORV_GetRGBA32Layer(small, w * 4, 2);
     printf("  layer 2 pixel (10, 5) after the resize: %d %d %d\n", small[(5 * w + 10) * 4], small[(5 * w + 10) * 4 + 1],
            small[(5 * w + 10) * 4 + 2]);
-    failures += check(abs(small[(5 * w + 10) * 4] - 82) <= 2, "gradient resampled to the expected value");
+    failures += demo_check(abs(small[(5 * w + 10) * 4] - 82) <= 2, "gradient resampled to the expected value");
 
     /* A quarter turn to the left: the top-right corner becomes the top-left one. */
     ORV_IPLRotateLeft();
     ORV_NewSize(NULL, h, w, 64, 0);
     ORV_GetRGBA32Layer(turned, h * 4, 2);
-    failures += check(memcmp(turned, small + (w - 1) * 4, 4) == 0, "quarter turn moves the corner pixel exactly");
+    failures += demo_check(memcmp(turned, small + (w - 1) * 4, 4) == 0, "quarter turn moves the corner pixel exactly");
 
     /* Two mirrors of each kind give the picture back. */
     ORV_IPLFlipHorizontal();
@@ -59,7 +54,7 @@ int demo_geometry(void) {
     ORV_IPLFlipHorizontal();
     ORV_IPLFlipVertical();
     ORV_GetRGBA32Layer(back, h * 4, 2);
-    failures += check(memcmp(back, turned, (size_t)w * h * 4) == 0, "mirrors twice over restore the layer");
+    failures += demo_check(memcmp(back, turned, (size_t)w * h * 4) == 0, "mirrors twice over restore the layer");
 
     /* A pan by (3, 2) with a transparent fill, from the processing source buffer. */
     ORV_SetLayer(2);
@@ -67,7 +62,7 @@ int demo_geometry(void) {
     ORV_IPLAllocDstBuffer32();
     ORV_IPLPan(3, 2, 0, 0, 0, 0, 0);
     ORV_GetRGBA32Layer(back, h * 4, 2);
-    failures += check(memcmp(back + (2 * h + 3) * 4, turned, 4) == 0 && back[3] == 0, "pan moves the layer and fills the gap");
+    failures += demo_check(memcmp(back + (2 * h + 3) * 4, turned, 4) == 0 && back[3] == 0, "pan moves the layer and fills the gap");
     ORV_IPLFreeSrcBuffer32();
     ORV_IPLFreeDstBuffer32();
 

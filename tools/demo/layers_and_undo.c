@@ -8,11 +8,6 @@
 #define W 64
 #define H 48
 
-static int check(int ok, const char* what) {
-    printf("  %-58s %s\n", what, ok ? "ok" : "FAILED");
-    return ok ? 0 : 1;
-}
-
 int demo_layers_and_undo(void) {
     static uint8_t picture[W * H * 4], back[W * H * 4];
     int failures = 0, x, y;
@@ -26,7 +21,7 @@ int demo_layers_and_undo(void) {
     ORV_SetLayerOptions(2, 1, 0, 80, "Multiply");
     ORV_SetUndoLevels(20);
     ORV_SetUndoMB(64);
-    failures += check(ORV_GetLayerCount() == 2, "two layers created");
+    failures += demo_check(ORV_GetLayerCount() == 2, "two layers created");
 
     /* The background: a white sheet. */
     ORV_SetLayer(1);
@@ -43,7 +38,7 @@ int demo_layers_and_undo(void) {
     ORV_LoadRGBA32(picture, W * 4, 0);
     ORV_SaveUndoBuffer();
     ORV_GetRGBA32(back, W * 4);
-    failures += check(memcmp(back, picture, sizeof picture) == 0, "RGBA32 picture loads and reads back exactly");
+    failures += demo_check(memcmp(back, picture, sizeof picture) == 0, "RGBA32 picture loads and reads back exactly");
     printf("  colour at (10, 10): 0x%06X\n", (unsigned)ORV_GetColorAtSurface(10, 10));
 
     /* A masked load: only the left half of the mask is open. */
@@ -55,15 +50,15 @@ int demo_layers_and_undo(void) {
         memset(picture, 0, sizeof picture);
         ORV_LoadRGBA32(picture, W * 4, 1);
         ORV_SaveUndoBuffer();
-        failures += check(ORV_GetAlpha64(5, 5) == 0 && ORV_GetAlpha64(W - 5, 5) == 0xFF00,
+        failures += demo_check(ORV_GetAlpha64(5, 5) == 0 && ORV_GetAlpha64(W - 5, 5) == 0xFF00,
                           "masked load changes only the selected half");
     }
 
     /* Undo twice, redo once. */
     ORV_Undo();
-    failures += check(ORV_GetAlpha64(5, 5) == 0xFF00, "undo restores the masked half");
+    failures += demo_check(ORV_GetAlpha64(5, 5) == 0xFF00, "undo restores the masked half");
     ORV_Redo();
-    failures += check(ORV_GetAlpha64(5, 5) == 0, "redo applies it again");
+    failures += demo_check(ORV_GetAlpha64(5, 5) == 0, "redo applies it again");
     ORV_Undo();
     printf("  undo memory in use: %d MB of %d MB\n", ORV_GetCurrentUndoMemory(), ORV_GetTotalUndoMemory());
 
@@ -77,11 +72,11 @@ int demo_layers_and_undo(void) {
         ORV_GetRGBA32Layer(picture, W * 4, 3);
         ORV_GetRGBA32Layer(back, W * 4, 2);
         printf("  layer 2 compressed to %d of %d bytes\n", n, W * H * 4);
-        failures += check(n > 0 && memcmp(picture, back, sizeof back) == 0, "compressed layer loads back exactly");
+        failures += demo_check(n > 0 && memcmp(picture, back, sizeof back) == 0, "compressed layer loads back exactly");
         free(packed);
     }
 
     ORV_DeleteImage();
-    failures += check(ORV_GetLayerCount() == 0, "image deleted, no layer left");
+    failures += demo_check(ORV_GetLayerCount() == 0, "image deleted, no layer left");
     return failures;
 }

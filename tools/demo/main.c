@@ -4,6 +4,11 @@
 
 #include "demo.h"
 
+int demo_check(int ok, const char* what) {
+    printf("  %-58s %s\n", what, ok ? "ok" : "FAILED");
+    return ok ? 0 : 1;
+}
+
 int main(void) {
     int failures = 0;
     failures += demo_layers_and_undo();

@@ -8,11 +8,6 @@
 #define W 160
 #define H 96
 
-static int check(int ok, const char* what) {
-    printf("  %-58s %s\n", what, ok ? "ok" : "FAILED");
-    return ok ? 0 : 1;
-}
-
 /* The tool: a disc of `size` with the given softness and grit, full opacity. */
 static void tool(int size, int softness, int gritSize, int blendStrength, int remix) {
     ORV_SetSize(size);
@@ -53,8 +48,8 @@ int demo_painting(void) {
     tool(24, 200, 0, 0, 0);
     ORV_SetColor(200, 30, 30);
     stroke(20, 20, 140, 20, 3);
-    failures += check(red_at(80, 20) == 200 && green_at(80, 20) == 30, "soft round brush paints its colour at the centre");
-    failures += check(green_at(80, 30) > 30 && green_at(80, 30) < 255, "and fades towards the rim");
+    failures += demo_check(red_at(80, 20) == 200 && green_at(80, 20) == 30, "soft round brush paints its colour at the centre");
+    failures += demo_check(green_at(80, 30) > 30 && green_at(80, 30) < 255, "and fades towards the rim");
 
     /* A gritty brush: grains break the stroke, so only some pixels take the colour. */
     tool(20, 0, 3, 0, 0);
@@ -63,7 +58,7 @@ int demo_painting(void) {
     changed = 0;
     for (x = 30; x < 130; ++x) changed += blue_at(x, 50) == 160 && red_at(x, 50) == 20;
     printf("  gritty stroke: %d of 100 centre pixels took the colour\n", changed);
-    failures += check(changed > 10 && changed < 100, "gritty brush leaves gaps between its grains");
+    failures += demo_check(changed > 10 && changed < 100, "gritty brush leaves gaps between its grains");
 
     /* An eraser: the same round tool with erase mode on each dab. */
     tool(16, 0, 0, 0, 0);
@@ -72,7 +67,7 @@ int demo_painting(void) {
         ORV_DrawDabGrit(x, 20);
     }
     ORV_SaveUndoBuffer();
-    failures += check(ORV_GetAlpha64(80, 20) == 0 && ORV_GetColorAtSurface(80, 20) == -1, "eraser clears the alpha");
+    failures += demo_check(ORV_GetAlpha64(80, 20) == 0 && ORV_GetColorAtSurface(80, 20) == -1, "eraser clears the alpha");
 
     /* A smear: pick up the blue under the tool and drag it to the right over the white,
      * the carried colour taking up the canvas as it goes. */
@@ -80,8 +75,8 @@ int demo_painting(void) {
     ORV_CopyBlendBufferSurface(40, 50, 0, 0);
     for (x = 40; x <= 150; x += 2) ORV_DrawDabGrit(x, 75);
     ORV_SaveUndoBuffer();
-    failures += check(blue_at(50, 75) > red_at(50, 75) + 40, "smear carries the picked-up blue along");
-    failures += check(blue_at(145, 75) - red_at(145, 75) < blue_at(50, 75) - red_at(50, 75),
+    failures += demo_check(blue_at(50, 75) > red_at(50, 75) + 40, "smear carries the picked-up blue along");
+    failures += demo_check(blue_at(145, 75) - red_at(145, 75) < blue_at(50, 75) - red_at(50, 75),
                       "and the carried colour fades into the canvas");
 
     /* An image brush: a green picture painted through the blend buffer in image brush mode. */
@@ -95,24 +90,24 @@ int demo_painting(void) {
     for (x = 20; x <= 60; x += 8) ORV_DrawDabGrit(x, 88);
     ORV_SetImageBrushMode(0);
     ORV_SaveUndoBuffer();
-    failures += check(green_at(40, 88) == 180 && red_at(40, 88) == 0, "image brush paints its picture on layer 2");
+    failures += demo_check(green_at(40, 88) == 180 && red_at(40, 88) == 0, "image brush paints its picture on layer 2");
 
     /* A paint layer: a stroke built up at half opacity and merged into layer 2. */
     tool(10, 60, 0, 0, 0);
     ORV_SetColor(250, 200, 0);
     ORV_CreatePaintLayer(50, "Normal");
     for (y = 30; y <= 60; y += 2) ORV_DrawDabGrit(150, y);
-    failures += check(ORV_GetAlpha64(150, 45) == 0, "paint layer holds the stroke apart from layer 2");
+    failures += demo_check(ORV_GetAlpha64(150, 45) == 0, "paint layer holds the stroke apart from layer 2");
     ORV_BlurPaintLayerAlpha();
     ORV_MergePaintLayer(2);
     ORV_DeletePaintLayer();
     ORV_SaveUndoBuffer();
-    failures += check(ORV_GetAlpha64(150, 45) > 0 && ORV_GetAlpha64(150, 45) < 0xFF00, "merged at half opacity");
+    failures += demo_check(ORV_GetAlpha64(150, 45) > 0 && ORV_GetAlpha64(150, 45) < 0xFF00, "merged at half opacity");
 
     /* Undo the merge and the image brush; layer 2 is empty again. */
     ORV_Undo();
     ORV_Undo();
-    failures += check(ORV_GetAlpha64(40, 88) == 0, "undo takes both strokes back");
+    failures += demo_check(ORV_GetAlpha64(40, 88) == 0, "undo takes both strokes back");
 
     ORV_DeleteImage();
     return failures;

@@ -38,8 +38,15 @@ struct Ops {
     static V AndNot(V mask, V b) { return _mm256_andnot_si256(mask, b); }
     static V Eq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     static V GtSigned(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
-    static V AlphaOfEachPixel(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+    // One byte shuffle in place of two word shuffles.
+    static V AlphaOfEachPixel(V a) {
+        const long long first = 0x0706070607060706ll, second = 0x0F0E0F0E0F0E0F0Ell;
+        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
+    }
     static V AlphaLanes() { return _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
+    static V Select(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
+    // The alpha lane of each pixel from alpha, the colour lanes from colour.
+    static V JoinAlpha(V alpha, V colour) { return _mm256_blend_epi16(colour, alpha, 0x88); }
     static V Splat32(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
     static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
     static V MulAddPairs(V a, V b) { return _mm256_madd_epi16(a, b); }
@@ -70,6 +77,8 @@ struct Ops {
     static V GtSigned(V a, V b) { return _mm_cmpgt_epi16(a, b); }
     static V AlphaOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
     static V AlphaLanes() { return _mm_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
+    static V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
+    static V JoinAlpha(V alpha, V colour) { return Select(AlphaLanes(), alpha, colour); }
     static V Splat32(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
     static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
     static V MulAddPairs(V a, V b) { return _mm_madd_epi16(a, b); }
@@ -84,7 +93,8 @@ using V = Ops::V;
 
 inline V Full() { return Ops::Splat(0xFFFF); }
 inline V Not(V a) { return Ops::Sub(Full(), a); }
-inline V Select(V mask, V yes, V no) { return Ops::Or(Ops::And(mask, yes), Ops::AndNot(mask, no)); }
+// Masks are whole lanes of ones or zeros.
+inline V Select(V mask, V yes, V no) { return Ops::Select(mask, yes, no); }
 inline V Zero() { return Ops::Splat(0); }
 // Unsigned comparison through the sign flip.
 inline V Less(V a, V b) { return Ops::GtSigned(Ops::Sub(b, Ops::Splat(0x8000)), Ops::Sub(a, Ops::Splat(0x8000))); }
@@ -281,7 +291,6 @@ inline void ShapeAlpha(V& s, V& a, V d) {
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
-    const V alphaLanes = Ops::AlphaLanes();
     int i = 0;
     for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
         V s = Ops::Load(source + i * 4);
@@ -293,7 +302,7 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
         ShapeAlpha<Kind>(s, a, d);
         const V ia = Not(a);
         if constexpr (Opaque) {
-            Ops::Store(destination + i * 4, Select(alphaLanes, d, Mix(ia, d, a, ColourRule<Kind>(s, d))));
+            Ops::Store(destination + i * 4, Ops::JoinAlpha(d, Mix(ia, d, a, ColourRule<Kind>(s, d))));
             continue;
         }
         const V h = Ops::MulHi(Not(dA), a);
@@ -302,7 +311,7 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
         const V x = ColourRule<Kind>(s, backdrop);
         const V y = Mix(ia, backdrop, a, x);
         const V alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
-        Ops::Store(destination + i * 4, Select(alphaLanes, alpha, y));
+        Ops::Store(destination + i * 4, Ops::JoinAlpha(alpha, y));
     }
     return i;
 }

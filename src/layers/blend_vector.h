@@ -53,7 +53,10 @@ struct Ops {
     static V SwapPairs32(V a) { return _mm256_shuffle_epi32(a, 0xB1); }
     static V MulEvenU32(V a, V b) { return _mm256_mul_epu32(a, b); }
     template <int N> static V Shr64(V a) { return _mm256_srli_epi64(a, N); }
-    static V FirstOfEachPixel(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0), 0); }
+    static V FirstOfEachPixel(V a) {
+        const long long first = 0x0100010001000100ll, second = 0x0908090809080908ll;
+        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
+    }
 };
 #else
 struct Ops {

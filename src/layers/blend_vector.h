@@ -38,15 +38,25 @@ struct Ops {
     static V AndNot(V mask, V b) { return _mm256_andnot_si256(mask, b); }
     static V Eq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     static V GtSigned(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
-    static V AlphaOfEachPixel(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+    // One byte shuffle in place of two word shuffles.
+    static V AlphaOfEachPixel(V a) {
+        const long long first = 0x0706070607060706ll, second = 0x0F0E0F0E0F0E0F0Ell;
+        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
+    }
     static V AlphaLanes() { return _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
+    static V Select(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
+    // The alpha lane of each pixel from alpha, the colour lanes from colour.
+    static V JoinAlpha(V alpha, V colour) { return _mm256_blend_epi16(colour, alpha, 0x88); }
     static V Splat32(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
     static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
     static V MulAddPairs(V a, V b) { return _mm256_madd_epi16(a, b); }
     static V SwapPairs32(V a) { return _mm256_shuffle_epi32(a, 0xB1); }
     static V MulEvenU32(V a, V b) { return _mm256_mul_epu32(a, b); }
     template <int N> static V Shr64(V a) { return _mm256_srli_epi64(a, N); }
-    static V FirstOfEachPixel(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0), 0); }
+    static V FirstOfEachPixel(V a) {
+        const long long first = 0x0100010001000100ll, second = 0x0908090809080908ll;
+        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
+    }
 };
 #else
 struct Ops {
@@ -70,6 +80,8 @@ struct Ops {
     static V GtSigned(V a, V b) { return _mm_cmpgt_epi16(a, b); }
     static V AlphaOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
     static V AlphaLanes() { return _mm_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
+    static V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
+    static V JoinAlpha(V alpha, V colour) { return Select(AlphaLanes(), alpha, colour); }
     static V Splat32(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
     static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
     static V MulAddPairs(V a, V b) { return _mm_madd_epi16(a, b); }
@@ -84,7 +96,8 @@ using V = Ops::V;
 
 inline V Full() { return Ops::Splat(0xFFFF); }
 inline V Not(V a) { return Ops::Sub(Full(), a); }
-inline V Select(V mask, V yes, V no) { return Ops::Or(Ops::And(mask, yes), Ops::AndNot(mask, no)); }
+// Masks are whole lanes of ones or zeros.
+inline V Select(V mask, V yes, V no) { return Ops::Select(mask, yes, no); }
 inline V Zero() { return Ops::Splat(0); }
 // Unsigned comparison through the sign flip.
 inline V Less(V a, V b) { return Ops::GtSigned(Ops::Sub(b, Ops::Splat(0x8000)), Ops::Sub(a, Ops::Splat(0x8000))); }
@@ -126,50 +139,63 @@ inline V TexturizeBy(V lightness, V b) {
 }
 
 #if defined(ORV_BLEND_VECTOR_AVX2)
-// The quotient kinds, with 32-bit lanes: the integer quotient n / d held to 0xFFFF, for
-// n < 2^32 and 1 <= d < 2^16, from a single-precision quotient (within 1 of the true one
-// wherever that is below 65537) and one step of remainder correction, as in the pixel
-// arithmetic. nf is n as a float.
-inline __m256i ClampedQuotient32(__m256i n, __m256 nf, __m256i d) {
-    const __m256 qf = _mm256_min_ps(_mm256_div_ps(nf, _mm256_cvtepi32_ps(d)), _mm256_set1_ps(65536.0f));
-    const __m256i q0 = _mm256_cvttps_epi32(qf);
-    const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q0, d));
-    const __m256i tooBig = _mm256_cmpgt_epi32(_mm256_setzero_si256(), r);
-    const __m256i tooSmall = _mm256_andnot_si256(tooBig, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(d, _mm256_set1_epi32(1))));
-    const __m256i q = _mm256_sub_epi32(_mm256_add_epi32(q0, tooBig), tooSmall);
-    return _mm256_min_epi32(q, _mm256_set1_epi32(0xFFFF));
+// The quotient kinds. A first guess of each quotient comes from single-precision division in
+// 32-bit lanes; it is made to be the true quotient or one more, so that one comparison of
+// q0 * d with the dividend, in 16-bit halves, makes it exact.
+
+// The 16-bit lanes as floats, in two halves: the low four and the high four of each 128-bit
+// lane, the order that packus_epi32 restores.
+inline __m256 FloatsLow(V v) { return _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v, Zero())); }
+inline __m256 FloatsHigh(V v) { return _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v, Zero())); }
+
+// The two halves truncated, held to 65536 first (so every conversion is in range) and packed
+// with saturation, so that anything from 0xFFFF up becomes 0xFFFF.
+inline V Truncated(__m256 low, __m256 high) {
+    const __m256 cap = _mm256_set1_ps(65536.0f);
+    return _mm256_packus_epi32(_mm256_cvttps_epi32(_mm256_min_ps(low, cap)),
+                               _mm256_cvttps_epi32(_mm256_min_ps(high, cap)));
 }
 
-// Kinds 11 to 14 on one half of the lanes widened to 32 bits.
-template <int Kind>
-inline __m256i Quotient32(__m256i s, __m256i b) {
-    const __m256i full = _mm256_set1_epi32(0xFFFF), one = _mm256_set1_epi32(1);
-    const __m256 f65536 = _mm256_set1_ps(65536.0f);
-    if constexpr (Kind == 11 || Kind == 13) {
-        const __m256i d = _mm256_max_epi32(_mm256_sub_epi32(full, s), one);
-        const __m256 bf = _mm256_cvtepi32_ps(b);
-        const __m256i q = Kind == 11 ? ClampedQuotient32(_mm256_slli_epi32(b, 16), _mm256_mul_ps(bf, f65536), d)
-                                     : ClampedQuotient32(_mm256_mullo_epi32(b, b), _mm256_mul_ps(bf, bf), d);
-        return _mm256_blendv_epi8(q, full, _mm256_cmpeq_epi32(s, full));
-    }
-    if constexpr (Kind == 12) {
-        const __m256i nb = _mm256_sub_epi32(full, b);
-        const __m256i q = ClampedQuotient32(_mm256_slli_epi32(nb, 16), _mm256_mul_ps(_mm256_cvtepi32_ps(nb), f65536),
-                                            _mm256_max_epi32(s, one));
-        return _mm256_andnot_si256(_mm256_cmpeq_epi32(s, _mm256_setzero_si256()), _mm256_sub_epi32(full, q));
-    }
-    const __m256i d = _mm256_max_epi32(_mm256_sub_epi32(full, b), one);
-    const __m256 sf = _mm256_cvtepi32_ps(s);
-    const __m256i q = ClampedQuotient32(_mm256_mullo_epi32(s, s), _mm256_mul_ps(sf, sf), d);
-    return _mm256_blendv_epi8(q, full, _mm256_cmpeq_epi32(b, full));
+inline V NotAbove(V x, V y) { return Ops::Eq(_mm256_max_epu16(x, y), y); }  // x <= y, unsigned
+
+// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo and d >= 1, from a guess q0 that is
+// the floor or one more, or 0xFFFF where the floor is 0xFFFF or more: q0 less one where the
+// 32-bit product q0 * d exceeds n.
+inline V Corrected(V q0, V d, V nHi, V nLo) {
+    const V pHi = Ops::MulHi(q0, d), pLo = Ops::MulLo(q0, d);
+    const V loAbove = Ops::AndNot(NotAbove(pLo, nLo), Ops::Eq(pHi, nHi));
+    const V notAbove = Ops::AndNot(loAbove, NotAbove(pHi, nHi));
+    return Ops::Sub(Ops::Add(q0, Full()), notAbove);
+}
+
+// x * 65536 / d held to 0xFFFF, and 0xFFFF wherever x >= d (so for d = 0). Dividend and divisor
+// are exact floats, so the rounded quotient is at least the floor and below the floor plus 2.
+inline V ScaledQuotient(V x, V d) {
+    const V d1 = _mm256_max_epu16(d, Ops::Splat(1));
+    const __m256 scale = _mm256_set1_ps(65536.0f);
+    const __m256 low = _mm256_div_ps(_mm256_mul_ps(FloatsLow(x), scale), FloatsLow(d1));
+    const __m256 high = _mm256_div_ps(_mm256_mul_ps(FloatsHigh(x), scale), FloatsHigh(d1));
+    return Ops::Or(Corrected(Truncated(low, high), d1, x, Zero()), NotAbove(d, x));
+}
+
+// x * x / d held to 0xFFFF, and 0xFFFF where d = 0. x * x is rounded as a float, so the
+// quotient is within a relative 2^-23 of the true one; 0.5 added makes the guess never too
+// small and still below the floor plus 2.
+inline V SquareQuotient(V x, V d) {
+    const V d1 = _mm256_max_epu16(d, Ops::Splat(1));
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 xl = FloatsLow(x), xh = FloatsHigh(x);
+    const __m256 low = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(xl, xl), FloatsLow(d1)), half);
+    const __m256 high = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(xh, xh), FloatsHigh(d1)), half);
+    return Ops::Or(Corrected(Truncated(low, high), d1, Ops::MulHi(x, x), Ops::MulLo(x, x)), Ops::Eq(d, Zero()));
 }
 
 template <int Kind>
 inline V Quotient(V s, V b) {
-    const V zero = Zero();
-    const __m256i low = Quotient32<Kind>(_mm256_unpacklo_epi16(s, zero), _mm256_unpacklo_epi16(b, zero));
-    const __m256i high = Quotient32<Kind>(_mm256_unpackhi_epi16(s, zero), _mm256_unpackhi_epi16(b, zero));
-    return _mm256_packus_epi32(low, high);
+    if constexpr (Kind == 11) return ScaledQuotient(b, Not(s));
+    if constexpr (Kind == 12) return Not(ScaledQuotient(Not(b), s));
+    if constexpr (Kind == 13) return SquareQuotient(b, Not(s));
+    return SquareQuotient(s, Not(b));
 }
 inline constexpr bool kHasQuotients = true;
 #else
@@ -281,7 +307,6 @@ inline void ShapeAlpha(V& s, V& a, V d) {
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
-    const V alphaLanes = Ops::AlphaLanes();
     int i = 0;
     for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
         V s = Ops::Load(source + i * 4);
@@ -293,7 +318,7 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
         ShapeAlpha<Kind>(s, a, d);
         const V ia = Not(a);
         if constexpr (Opaque) {
-            Ops::Store(destination + i * 4, Select(alphaLanes, d, Mix(ia, d, a, ColourRule<Kind>(s, d))));
+            Ops::Store(destination + i * 4, Ops::JoinAlpha(d, Mix(ia, d, a, ColourRule<Kind>(s, d))));
             continue;
         }
         const V h = Ops::MulHi(Not(dA), a);
@@ -302,7 +327,7 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
         const V x = ColourRule<Kind>(s, backdrop);
         const V y = Mix(ia, backdrop, a, x);
         const V alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
-        Ops::Store(destination + i * 4, Select(alphaLanes, alpha, y));
+        Ops::Store(destination + i * 4, Ops::JoinAlpha(alpha, y));
     }
     return i;
 }

@@ -119,13 +119,12 @@ inline V Lightness(V s) {
     return Ops::FirstOfEachPixel(Ops::Shr64<33>(Ops::MulEvenU32(sum, Ops::Splat32(0xAAAAAAABu))));
 }
 
-// trunc(1.75 * v) = v + floor(3v / 4), with 3v / 4 taken as v / 2 + v / 4 plus one when the two
-// lowest bits of v are both set.
-inline V SevenQuarters(V v) {
-    const V three = Ops::Splat(3);
-    const V bothLow = Ops::Eq(Ops::And(v, three), three);
-    return Ops::Sub(Ops::Add(v, Ops::Add(Ops::Shr<1>(v), Ops::Shr<2>(v))), bothLow);
-}
+// (x * y) >> 15 where the result fits 16 bits.
+inline V Product15(V x, V y) { return Ops::Or(Ops::Shl<1>(Ops::MulHi(x, y)), Ops::Shr<15>(Ops::MulLo(x, y))); }
+
+// trunc(1.75 * v) = (7v) >> 2 = (v * 0xE000) >> 15, which fits 16 bits for v <= 0x8000: one
+// product in two halves in place of three shifted sums and a carry fix.
+inline V SevenQuarters(V v) { return Product15(v, Ops::Splat(0xE000)); }
 
 // Lowers b by the source lightness's shortfall below 0x7FFF or raises it by its excess, each
 // scaled by `Scaled` (the plain difference or seven quarters of it).
@@ -203,9 +202,6 @@ template <int Kind>
 inline V Quotient(V s, V) { return s; }
 inline constexpr bool kHasQuotients = false;
 #endif
-
-// (x * y) >> 15 where the result fits 16 bits.
-inline V Product15(V x, V y) { return Ops::Or(Ops::Shl<1>(Ops::MulHi(x, y)), Ops::Shr<15>(Ops::MulLo(x, y))); }
 
 template <int Kind>
 inline V ColourRule(V s, V b) {

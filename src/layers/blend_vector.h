@@ -132,7 +132,7 @@ template <bool Scaled>
 inline V TexturizeBy(V lightness, V b) {
     const V half = Ops::Splat(0x7FFF);
     const V lower = Less(lightness, half);
-    V amount = Select(lower, Ops::Sub(half, lightness), Ops::Sub(lightness, half));
+    V amount = Ops::Or(Ops::SubSat(half, lightness), Ops::SubSat(lightness, half));  // |L - 0x7FFF|
     if constexpr (Scaled) amount = SevenQuarters(amount);
     return Select(lower, Ops::SubSat(b, amount), Ops::AddSat(b, amount));
 }

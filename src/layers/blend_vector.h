@@ -110,12 +110,12 @@ inline V Mix(V t, V s, V u, V d) {
     return Ops::Add(Ops::Add(Ops::MulHi(t, s), Ops::MulHi(u, d)), carry);
 }
 // (R + G + B) / 3 of each pixel, broadcast over its lanes. The channels, made signed by taking
-// 0x8000 off, are summed in pairs into 32 bits (the alpha lane cleared to -0x8000), the pairs
-// added, the offset restored, and the sum divided by 3 exactly through 0xAAAAAAAB / 2^33.
+// 0x8000 off, are summed in pairs into 32 bits (the alpha lane weighted 0), the pairs added,
+// the offset restored, and the sum divided by 3 exactly through 0xAAAAAAAB / 2^33.
 inline V Lightness(V s) {
-    const V centred = Ops::Sub(Ops::AndNot(Ops::AlphaLanes(), s), Ops::Splat(0x8000));
-    const V pairs = Ops::MulAddPairs(centred, Ops::Splat(1));
-    const V sum = Ops::Add32(Ops::Add32(pairs, Ops::SwapPairs32(pairs)), Ops::Splat32(0x20000));
+    const V centred = Ops::Sub(s, Ops::Splat(0x8000));
+    const V pairs = Ops::MulAddPairs(centred, Ops::AndNot(Ops::AlphaLanes(), Ops::Splat(1)));
+    const V sum = Ops::Add32(Ops::Add32(pairs, Ops::SwapPairs32(pairs)), Ops::Splat32(0x18000));
     return Ops::FirstOfEachPixel(Ops::Shr64<33>(Ops::MulEvenU32(sum, Ops::Splat32(0xAAAAAAABu))));
 }
 

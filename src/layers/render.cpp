@@ -7,6 +7,7 @@
 
 #include "layers/blend_arith.h"
 #include "layers/blend_kinds.h"
+#include "layers/blend_vector_api.h"
 #include "layers/composite.h"
 #include "layers/layer_table.h"
 #include "layers/span_dispatch.h"
@@ -96,7 +97,10 @@ Composition Gather(const EngineState& s) {
 const std::uint16_t* Samples(const std::uint16_t* first, int step, int count, std::uint16_t* scratch) {
     if (step == 1) return first;
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(step) * 4;
-    for (int i = 0; i < count; ++i) std::memcpy(scratch + i * 4, first + i * stride, 8);
+    for (int i = 0; i < count; ++i) {
+        blend_vector::PrefetchAhead(first + i * stride, blend_vector::kPrefetchAhead);
+        std::memcpy(scratch + i * 4, first + i * stride, 8);
+    }
     return scratch;
 }
 

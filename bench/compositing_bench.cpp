@@ -2,7 +2,8 @@
 // benchmark names its baseline; bench/ratios.py prints the ratios.
 //
 //  - MergeLayer/<kind>: ORV_MergeLayer of one 4096 x 4096 layer onto another, against
-//    ReadTwoWriteOne, a pass that reads two planes of that size and writes one.
+//    ReadTwoWriteOne, a pass that reads two planes of that size and writes one;
+//    MaskedMergeLayer/<kind> the same through a layer mask, against MergeLayer/<kind>.
 //  - Render/...: ORV_Render of a 1920 x 1080 view over 8 visible layers, at 1:1 and at 4x
 //    magnification against ReadLayers of the image area shown, and a 1:4 reduction of the
 //    1:1 area against the 1:1 render and against ReadEveryFourthRow, the memory it must read.
@@ -78,6 +79,21 @@ void MergeLayer(benchmark::State& state) {
     ORV_DeleteImage();
 }
 BENCHMARK(MergeLayer)->DenseRange(0, orv::kBlendKindCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same merge through a "Layer Mask" layer above it, against the merge without one.
+void MaskedMergeLayer(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    MakeImage(kSide, kSide, 3);
+    ORV_SetLayerOptions(2, 1, 0, 90, orv::kBlendNames[static_cast<std::size_t>(kind)].data());
+    ORV_SetLayerOptions(3, 1, 0, 100, "Layer Mask");
+    for (auto _ : state) {
+        ORV_MergeLayer(2, 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("MergeLayer/" + std::to_string(kind));
+    ORV_DeleteImage();
+}
+BENCHMARK(MaskedMergeLayer)->Arg(0)->Arg(8)->Arg(27)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kViewWidth = 1920, kViewHeight = 1080, kViewLayers = 8;
 

@@ -345,6 +345,22 @@ int RunKind(const VectorSpan& span) {
                 : Run<Kind, false, false, false>(span.source, span.destination, span.pixels, span.opacity);
 }
 
+// The source pixels with each alpha scaled by the mask pixel's grey, (sA * ((R + G + B) / 3))
+// >> 16, as a merge through a layer mask reads them; returns how many were done.
+int MaskAlphas(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out) {
+    int i = 0;
+    for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
+        if ((i & 7) == 0) {
+            PrefetchAhead(source + i * 4, kPrefetchAhead);
+            PrefetchAhead(mask + i * 4, kPrefetchAhead);
+        }
+        const V s = Ops::Load(source + i * 4);
+        const V alpha = Ops::MulHi(Ops::AlphaOfEachPixel(s), Lightness(Ops::Load(mask + i * 4)));
+        Ops::Store(out + i * 4, Ops::JoinAlpha(alpha, s));
+    }
+    return i;
+}
+
 int Dispatch(const VectorSpan& span) {
     switch (span.kind) {
     case 0: return RunKind<0>(span);

@@ -35,4 +35,11 @@ int CompositeSpanSse2(const VectorSpan& span);
 // The loop for this CPU.
 int CompositeSpanVector(const VectorSpan& span);
 
+// Copies the leading pixels of source to out with each alpha scaled by the grey of the mask
+// pixel, as a merge through a layer mask reads them; returns how many (a multiple of the
+// vector width), leaving the rest to the caller.
+int MaskAlphasAvx2(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
+int MaskAlphasSse2(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
+int MaskAlphasVector(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
+
 }  // namespace orv::blend_vector

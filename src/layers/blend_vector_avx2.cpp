@@ -9,10 +9,14 @@
 
 namespace orv::blend_vector {
 int CompositeSpanAvx2(const VectorSpan& span) { return Dispatch(span); }
+int MaskAlphasAvx2(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out) {
+    return MaskAlphas(source, mask, pixels, out);
+}
 }  // namespace orv::blend_vector
 #else
 #include "layers/blend_vector_api.h"
 namespace orv::blend_vector {
 int CompositeSpanAvx2(const VectorSpan&) { return 0; }
+int MaskAlphasAvx2(const std::uint16_t*, const std::uint16_t*, int, std::uint16_t*) { return 0; }
 }  // namespace orv::blend_vector
 #endif

@@ -18,7 +18,6 @@ using blend::u32;
 
 struct SpanArgs {
     const std::uint16_t* source;
-    const std::uint16_t* mask;  // null when no layer mask applies
     std::uint16_t* destination;
     int pixels;
     u32 opacity;
@@ -29,10 +28,10 @@ struct SpanArgs {
 // arithmetic runs on whole vectors of one channel and only the split and the join shuffle.
 constexpr int kBlock = 64;
 
-// One span under one kind, with the mask and keep-alpha choices fixed, so that the loop bodies
-// are straight-line code the compiler vectorises. No restrict: source, mask and destination
-// may be the same plane, each block being read whole before it is written.
-template <int Kind, bool Masked, bool KeepAlpha>
+// One span under one kind, with the keep-alpha choice fixed, so that the loop bodies are
+// straight-line code the compiler vectorises. No restrict: source and destination may be the
+// same plane, each block being read whole before it is written.
+template <int Kind, bool KeepAlpha>
 [[gnu::always_inline]] inline void SpanLoop(const SpanArgs& args) {
     const u32 opacity = args.opacity;
     alignas(64) u32 sr[kBlock], sg[kBlock], sb[kBlock], sa[kBlock];
@@ -44,7 +43,6 @@ template <int Kind, bool Masked, bool KeepAlpha>
         for (std::uintptr_t line = 0; line < kBlock * 8; line += 64) {
             blend_vector::PrefetchAhead(s, blend_vector::kPrefetchAhead + line);
             blend_vector::PrefetchAhead<true>(d, blend_vector::kPrefetchAhead + line);
-            if constexpr (Masked) blend_vector::PrefetchAhead(args.mask + start * 4, blend_vector::kPrefetchAhead + line);
         }
         for (int i = 0; i < n; ++i) {
             sr[i] = s[i * 4];
@@ -55,10 +53,6 @@ template <int Kind, bool Masked, bool KeepAlpha>
             dg[i] = d[i * 4 + 1];
             db[i] = d[i * 4 + 2];
             da[i] = d[i * 4 + 3];
-        }
-        if constexpr (Masked) {
-            const std::uint16_t* m = args.mask + start * 4;
-            for (int i = 0; i < n; ++i) sa[i] = blend::MaskedAlpha(sa[i], m[i * 4], m[i * 4 + 1], m[i * 4 + 2]);
         }
         for (int i = 0; i < n; ++i) {
             const Pixel out = blend::CompositePixel(Kind, {sr[i], sg[i], sb[i], sa[i]}, {dr[i], dg[i], db[i], da[i]},
@@ -79,17 +73,10 @@ template <int Kind, bool Masked, bool KeepAlpha>
 
 template <int Kind>
 [[gnu::always_inline]] inline void SpanOfKind(const SpanArgs& args) {
-    if (args.mask != nullptr) {
-        if (args.keepAlpha)
-            SpanLoop<Kind, true, true>(args);
-        else
-            SpanLoop<Kind, true, false>(args);
-    } else {
-        if (args.keepAlpha)
-            SpanLoop<Kind, false, true>(args);
-        else
-            SpanLoop<Kind, false, false>(args);
-    }
+    if (args.keepAlpha)
+        SpanLoop<Kind, true>(args);
+    else
+        SpanLoop<Kind, false>(args);
 }
 
 #define ORV_COMPOSITE_SPAN(K) \
@@ -102,18 +89,47 @@ using SpanFunction = void (*)(const SpanArgs&);
 const SpanFunction kCompositeSpans[kBlendKindCount] = {ORV_FOR_EACH_BLEND_KIND(ORV_COMPOSITE_SPAN_ENTRY)};
 #undef ORV_COMPOSITE_SPAN_ENTRY
 
+// Pixels per block of a masked span.
+constexpr int kMaskedBlock = 256;
+
+// The source pixels with each alpha scaled by the mask pixel's grey, as the merge reads them:
+// the vector loop, and the pixels it leaves one by one.
+void MaskSourceAlpha(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* masked) {
+    for (int i = blend_vector::MaskAlphasVector(source, mask, pixels, masked); i < pixels; ++i) {
+        masked[i * 4] = source[i * 4];
+        masked[i * 4 + 1] = source[i * 4 + 1];
+        masked[i * 4 + 2] = source[i * 4 + 2];
+        masked[i * 4 + 3] = static_cast<std::uint16_t>(
+            blend::MaskedAlpha(source[i * 4 + 3], mask[i * 4], mask[i * 4 + 1], mask[i * 4 + 2]));
+    }
+}
+
+void UnmaskedSpan(int kind, const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity,
+                  bool keepAlpha, bool opaqueDestination) {
+    const int done = blend_vector::CompositeSpanVector({kind, source, destination, pixels, opacity, keepAlpha,
+                                                        opaqueDestination && keepAlpha});
+    if (done < pixels)
+        kCompositeSpans[kind](SpanArgs{source + done * 4, destination + done * 4, pixels - done, opacity, keepAlpha});
+}
+
 }  // namespace
 
 void CompositeSpan(int kind, const std::uint16_t* source, const std::uint16_t* mask, std::uint16_t* destination,
                    int pixels, std::uint32_t opacity, bool keepAlpha, bool opaqueDestination) {
     if (kind < 0 || kind >= kBlendKindCount) kind = 0;
-    int done = 0;
-    if (mask == nullptr)
-        done = blend_vector::CompositeSpanVector({kind, source, destination, pixels, opacity, keepAlpha,
-                                                  opaqueDestination && keepAlpha});
-    if (done < pixels)
-        kCompositeSpans[kind](SpanArgs{source + done * 4, mask != nullptr ? mask + done * 4 : nullptr,
-                                       destination + done * 4, pixels - done, opacity, keepAlpha});
+    if (mask == nullptr) {
+        UnmaskedSpan(kind, source, destination, pixels, opacity, keepAlpha, opaqueDestination);
+        return;
+    }
+    // A layer mask only scales the source alphas: block by block they are scaled into a copy,
+    // read whole before the block is written (the mask or the source may be the destination),
+    // and the copy goes through the unmasked loops.
+    alignas(64) std::uint16_t masked[kMaskedBlock * 4];
+    for (int start = 0; start < pixels; start += kMaskedBlock) {
+        const int n = std::min(kMaskedBlock, pixels - start);
+        MaskSourceAlpha(source + start * 4, mask + start * 4, n, masked);
+        UnmaskedSpan(kind, masked, destination + start * 4, n, opacity, keepAlpha, opaqueDestination);
+    }
 }
 
 void CompositeLayer(ConstPlane64 source, int x0, int y0, int width, int height, ConstPlane64 maskLayer,

@@ -86,5 +86,38 @@ TEST(VectorSpans, QuotientKindsOverEveryBackdrop) {
         for (int kind = 11; kind <= 14; ++kind) Check(build, kind, src, dst, 256, false, false);
 }
 
+TEST(VectorSpans, MaskedAlphasInEveryBuild) {
+    using MaskFn = int (*)(const std::uint16_t*, const std::uint16_t*, int, std::uint16_t*);
+    std::vector<MaskFn> builds;
+#if defined(__x86_64__)
+    builds.push_back(&blend_vector::MaskAlphasSse2);
+    if (__builtin_cpu_supports("avx2")) builds.push_back(&blend_vector::MaskAlphasAvx2);
+#endif
+    // Every source alpha under greys from black to white, the mask's own alpha changing too.
+    static constexpr std::uint16_t kGreys[] = {0, 1, 2, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
+    std::vector<std::uint16_t> src, mask;
+    std::mt19937 rng(11);
+    for (std::uint32_t a = 0; a <= 0xFFFF; ++a) {
+        src.insert(src.end(), {static_cast<std::uint16_t>(rng()), static_cast<std::uint16_t>(rng()),
+                               static_cast<std::uint16_t>(rng()), static_cast<std::uint16_t>(a)});
+        const std::uint16_t g = a % 3 == 0 ? kGreys[a % 7] : static_cast<std::uint16_t>(rng());
+        mask.insert(mask.end(), {g, a % 5 == 0 ? g : static_cast<std::uint16_t>(rng()), g, static_cast<std::uint16_t>(rng())});
+    }
+    src.resize(src.size() - 4);  // an odd count
+    const int pixels = static_cast<int>(src.size() / 4);
+    for (MaskFn build : builds) {
+        std::vector<std::uint16_t> out(src.size(), 0xABCD);
+        const int done = build(src.data(), mask.data(), pixels, out.data());
+        ASSERT_GE(done, pixels - 3);
+        ASSERT_LE(done, pixels);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(pixels); ++i) {
+            const bool did = i < static_cast<std::size_t>(done);
+            for (int c = 0; c < 3; ++c) ASSERT_EQ(out[i * 4 + c], did ? src[i * 4 + c] : 0xABCD) << i;
+            const std::uint32_t want = blend::MaskedAlpha(src[i * 4 + 3], mask[i * 4], mask[i * 4 + 1], mask[i * 4 + 2]);
+            ASSERT_EQ(out[i * 4 + 3], did ? want : 0xABCD) << "pixel " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -30,25 +30,33 @@ Pixel At(const std::vector<std::uint16_t>& p, std::size_t i) {
 }
 
 TEST(CompositeLayer, EverySpanLoopMatchesThePixelArithmetic) {
-    // An odd width so that the vector loops' tails are exercised too.
-    constexpr int kW = 53, kH = 3;
+    // An odd width so that the vector loops' tails are exercised too; a masked span longer
+    // than one block of the masked copy; the mask read from a plane of its own and from the
+    // destination itself (a merge onto the "Layer Mask" layer), which each pixel reads before
+    // it is written.
+    constexpr int kW = 293, kH = 2;
+    enum class MaskFrom { kNone, kOwnPlane, kDestination };
     const auto src = RandomPlane(kW * kH, 1);
     const auto mask = RandomPlane(kW * kH, 2);
     const auto dst0 = RandomPlane(kW * kH, 3);
     for (int kind = -1; kind <= kBlendKindCount; ++kind) {
-        for (bool masked : {false, true}) {
+        for (MaskFrom from : {MaskFrom::kNone, MaskFrom::kOwnPlane, MaskFrom::kDestination}) {
             for (std::uint8_t keep : {0, 1}) {
                 for (int opacity : {256, 200, 0}) {
                     auto dst = dst0;
-                    CompositeLayer({src.data(), kW, kH, kW * 4}, 0, 0, kW, kH,
-                                   masked ? ConstPlane64{mask.data(), kW, kH, kW * 4} : ConstPlane64{}, {dst.data(), kW, kH, kW * 4},
-                                   kind, masked ? kMaskModeLayerMask : 0, opacity, keep);
+                    const std::vector<std::uint16_t>& maskValues = from == MaskFrom::kOwnPlane ? mask : dst0;
+                    const ConstPlane64 maskPlane = from == MaskFrom::kNone       ? ConstPlane64{}
+                                                   : from == MaskFrom::kOwnPlane ? ConstPlane64{mask.data(), kW, kH, kW * 4}
+                                                                                 : ConstPlane64{dst.data(), kW, kH, kW * 4};
+                    CompositeLayer({src.data(), kW, kH, kW * 4}, 0, 0, kW, kH, maskPlane, {dst.data(), kW, kH, kW * 4}, kind,
+                                   from != MaskFrom::kNone ? kMaskModeLayerMask : 0, opacity, keep);
                     for (std::size_t i = 0; i < std::size_t{kW * kH}; ++i) {
                         Pixel s = At(src, i);
-                        if (masked) s.a = blend::MaskedAlpha(s.a, mask[i * 4], mask[i * 4 + 1], mask[i * 4 + 2]);
+                        if (from != MaskFrom::kNone)
+                            s.a = blend::MaskedAlpha(s.a, maskValues[i * 4], maskValues[i * 4 + 1], maskValues[i * 4 + 2]);
                         const Pixel want = blend::CompositePixel(kind, s, At(dst0, i), static_cast<std::uint32_t>(opacity), keep != 0);
-                        ASSERT_EQ(At(dst, i), want) << "kind " << kind << " masked " << masked << " keep " << int{keep}
-                                                    << " opacity " << opacity << " pixel " << i;
+                        ASSERT_EQ(At(dst, i), want) << "kind " << kind << " mask " << static_cast<int>(from) << " keep "
+                                                    << int{keep} << " opacity " << opacity << " pixel " << i;
                     }
                 }
             }

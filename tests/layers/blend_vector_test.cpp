@@ -86,5 +86,37 @@ TEST(VectorSpans, QuotientKindsOverEveryBackdrop) {
         for (int kind = 11; kind <= 14; ++kind) Check(build, kind, src, dst, 256, false, false);
 }
 
+TEST(VectorSpans, SmoothLumKindsOverEverySourceAlpha) {
+    // Every source alpha crosses each edge of kinds 30 and 31: the shaped alpha's zero (7281)
+    // and jump to full (0x1FFF), and the switch from darkening to brightening (0x7FFF/0x8000).
+    // Colours 0 and 1 brightened from full alpha reach 65537, past 16 bits, and must come out
+    // white rather than wrapped. Each colour takes each channel, over transparent, partial and
+    // opaque backdrops in turn.
+    static constexpr std::uint16_t kColours[] = {0, 1, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
+    static constexpr std::uint16_t kBackdrops[][4] = {
+        {0x1234, 0xFFFF, 0, 0}, {0, 0x8000, 0xFFFF, 0x4000}, {0xFFFF, 0x7FFF, 1, 0xFFFE}, {0x8000, 0, 0xFFFF, 0xFFFF}};
+    constexpr std::size_t kCount = std::size(kColours);
+    std::vector<std::uint16_t> src, dst;
+    for (std::uint32_t alpha = 0; alpha <= 0xFFFF; ++alpha) {
+        for (std::size_t c = 0; c < kCount; ++c) {
+            src.insert(src.end(), {kColours[c], kColours[(c + 1) % kCount], kColours[(c + 2) % kCount],
+                                   static_cast<std::uint16_t>(alpha)});
+            const auto& backdrop = kBackdrops[(alpha + c) % std::size(kBackdrops)];
+            dst.insert(dst.end(), backdrop, backdrop + 4);
+        }
+    }
+    auto opaqueDst = dst;
+    for (std::size_t i = 3; i < opaqueDst.size(); i += 4) opaqueDst[i] = 0xFFFF;
+    for (SpanFn build : Builds()) {
+        for (int kind : {30, 31}) {
+            for (std::uint32_t opacity : {256u, 181u}) {
+                Check(build, kind, src, dst, opacity, false, false);
+                Check(build, kind, src, dst, opacity, true, false);
+                Check(build, kind, src, opaqueDst, opacity, true, true);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -4,14 +4,16 @@
 //
 // Two rewrites keep the loop in 16-bit lanes around the double step, both exact:
 //  - Both ways of the colour step are one form, trunc(t * f + v): brightening takes
-//    t = 0xFFFF - v (v with every bit flipped) and f = excess * F1; darkening takes t = v and
-//    f = excess * F, as v - v * (-excess * F) = v + v * (excess * F) (negation is exact and
-//    rounds symmetrically). For kind 30 both factors are excess * F1.
+//    t = 0xFFFF - v and f = excess * F1; darkening takes t = v and f = excess * F, as
+//    v - v * (-excess * F) = v + v * (excess * F) (negation is exact and rounds
+//    symmetrically). For kind 30 both factors are excess * F1.
 //  - Above half alpha the shaped alpha is 0xFFFF, so the pixel's colour is the mix
 //    ((0xFFFF * c) >> 8) >> 8 = floor(c - c / 65536) alone, which is c - 1 held to 0..0xFFFF
 //    for every c up to 65537: the one value that does not fit 16 bits is finished at once, in
 //    32 bits, and every other step sees colours of 16 bits as in the other kinds.
-// The alpha lane goes through the double step with the colour (a lane of four) and is dropped.
+// Integers go into and out of double through the mantissa of 2^52 rather than conversion
+// instructions, which are slow here. The alpha lane goes through the double step with the
+// colour (one lane in four) and is dropped.
 #pragma once
 
 template <int Kind>
@@ -20,39 +22,52 @@ struct SmoothLum {
     static constexpr double kBright = 1.0 / 32767.0;
     static constexpr double kDark = Kind == 30 ? 1.0 / 32767.0 : 1.0 / 65535.0;
 
-    // excess * factor for each of the four pixels, in pixel order, from the effective alpha
-    // broadcast over each pixel's lanes. excess = a - 0x7FFF is exact in 32 bits and in double.
+    // Integers below 2^52, held in 64-bit lanes, as doubles: set into the mantissa of 2^52,
+    // which is then taken off, both exactly.
+    static __m256d Exact(V u64) {
+        const __m256d bias = _mm256_set1_pd(4503599627370496.0);
+        return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(u64, _mm256_castpd_si256(bias))), bias);
+    }
+
+    // excess * factor of pixels 0 to 3 (one per 64-bit lane) from the effective alpha broadcast
+    // over each pixel's lanes, excess = a - 0x7FFF.
     static __m256d Factors(V a) {
-        const V alpha = _mm256_permutevar8x32_epi32(_mm256_srli_epi64(a, 48), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
-        const __m128i excess = _mm_sub_epi32(_mm256_castsi256_si128(alpha), _mm_set1_epi32(0x7FFF));
-        const __m256d e = _mm256_cvtepi32_pd(excess);
+        const __m256d e = _mm256_sub_pd(Exact(_mm256_srli_epi64(a, 48)), _mm256_set1_pd(32767.0));
         const __m256d bright = _mm256_set1_pd(kBright);
         if constexpr (Kind == 30) return _mm256_mul_pd(e, bright);
         // The factor by the sign of the excess: at excess 0 either gives a product of 0.
         return _mm256_mul_pd(e, _mm256_blendv_pd(bright, _mm256_set1_pd(kDark), e));
     }
 
-    // trunc(t * f + v) for one pixel: v and t as four 32-bit lanes, f broadcast.
-    static __m128i Channels(__m128i v, __m128i t, __m256d f) {
-        return _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(t), f), _mm256_cvtepi32_pd(v)));
+    // trunc(t * f + v) of two channels of two pixels, v in 64-bit lanes, with t = 0xFFFF - v
+    // where f is positive (brightening) and t = v elsewhere (where f is 0 either gives v).
+    // The result is left in the low 32 bits of each lane: truncated, it is a whole number from
+    // 0 (or -0, where darkening leaves a hair below 0) to 65537, which 2^52 added puts there.
+    static __m256d Channels(V v64, __m256d f) {
+        const __m256d v = Exact(v64);
+        const __m256d t = _mm256_blendv_pd(_mm256_sub_pd(_mm256_set1_pd(65535.0), v), v, f);
+        const __m256d y = _mm256_round_pd(_mm256_add_pd(_mm256_mul_pd(t, f), v), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        return _mm256_add_pd(y, _mm256_set1_pd(4503599627370496.0));
+    }
+
+    // The 32-bit results of two Channels (red and green, blue and alpha) as a pixel's four lanes.
+    static V Pixels(__m256d rg, __m256d ba) {
+        return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castpd_ps(rg), _mm256_castpd_ps(ba), 0x88));
     }
 
     // The colour step of four pixels; up marks the pixels above half alpha, whose result is the
     // finished colour c - 1 held to 0..0xFFFF.
     static V Colour(V s, V a, V up) {
         const __m256d f = Factors(a);
-        const V t = _mm256_xor_si256(s, up);
-        // Pixels 0 and 2, and 1 and 3, as 32-bit lanes: packus_epi32 restores the order.
+        const __m256d f02 = _mm256_permute_pd(f, 0x0), f13 = _mm256_permute_pd(f, 0xF);
+        // Pixels 0 and 2, and 1 and 3, in 32-bit lanes (the order packus_epi32 restores), then
+        // two channels of each in 64-bit lanes.
         const V v02 = _mm256_unpacklo_epi16(s, Zero()), v13 = _mm256_unpackhi_epi16(s, Zero());
-        const V t02 = _mm256_unpacklo_epi16(t, Zero()), t13 = _mm256_unpackhi_epi16(t, Zero());
-        const __m128i c0 = Channels(_mm256_castsi256_si128(v02), _mm256_castsi256_si128(t02), _mm256_permute4x64_pd(f, 0x00));
-        const __m128i c1 = Channels(_mm256_castsi256_si128(v13), _mm256_castsi256_si128(t13), _mm256_permute4x64_pd(f, 0x55));
-        const __m128i c2 = Channels(_mm256_extracti128_si256(v02, 1), _mm256_extracti128_si256(t02, 1), _mm256_permute4x64_pd(f, 0xAA));
-        const __m128i c3 = Channels(_mm256_extracti128_si256(v13, 1), _mm256_extracti128_si256(t13, 1), _mm256_permute4x64_pd(f, 0xFF));
+        const V c02 = Pixels(Channels(_mm256_unpacklo_epi32(v02, Zero()), f02), Channels(_mm256_unpackhi_epi32(v02, Zero()), f02));
+        const V c13 = Pixels(Channels(_mm256_unpacklo_epi32(v13, Zero()), f13), Channels(_mm256_unpackhi_epi32(v13, Zero()), f13));
         // Minus one where up (its mask is -1 in every 32-bit lane), then held to 0..0xFFFF.
-        const V c02 = _mm256_add_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(c0), c2, 1), _mm256_unpacklo_epi16(up, up));
-        const V c13 = _mm256_add_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(c1), c3, 1), _mm256_unpackhi_epi16(up, up));
-        return _mm256_packus_epi32(c02, c13);
+        return _mm256_packus_epi32(_mm256_add_epi32(c02, _mm256_unpacklo_epi16(up, up)),
+                                   _mm256_add_epi32(c13, _mm256_unpackhi_epi16(up, up)));
     }
 
     // The alpha as shaped: 0xFFFF from 0x1FFF up, below it a - 8 * (0x1FFF - a) = 9a - 65528,
@@ -63,33 +78,47 @@ struct SmoothLum {
     }
 };
 
+// Two passes over each block of pixels: the colour step's long chain of double operations,
+// then the mix. Each pass's loop body is short enough that several of its iterations run
+// overlapped, which one body doing both would not allow.
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int RunSmoothLum(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     using K = SmoothLum<Kind>;
+    constexpr int kBlock = 16;  // vectors
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
-    int i = 0;
-    for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
-        const V s = Ops::Load(source + i * 4);
-        const V d = Ops::Load(destination + i * 4);
-        const V sA = Ops::AlphaOfEachPixel(s);
-        const V effective = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
-        const V up = _mm256_srai_epi16(effective, 15);  // above 0x7FFF
-        const V c = K::Colour(s, effective, up);
-        const V a = K::Alpha(effective);
-        const V ia = Not(a);
-        if constexpr (Opaque) {
-            Ops::Store(destination + i * 4, Ops::JoinAlpha(d, Select(up, c, Mix(ia, d, a, c))));
-            continue;
+    const int whole = pixels / Ops::kPixels;
+    V colours[kBlock], alphas[kBlock];
+    for (int start = 0; start < whole; start += kBlock) {
+        const int n = whole - start < kBlock ? whole - start : kBlock;
+        const std::uint16_t* src = source + start * Ops::kPixels * 4;
+        std::uint16_t* dst = destination + start * Ops::kPixels * 4;
+        for (int j = 0; j < n; ++j) {
+            const V s = Ops::Load(src + j * Ops::kPixels * 4);
+            const V sA = Ops::AlphaOfEachPixel(s);
+            const V effective = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
+            colours[j] = K::Colour(s, effective, _mm256_srai_epi16(effective, 15));
+            alphas[j] = effective;
         }
-        const V dA = Ops::AlphaOfEachPixel(d);
-        const V h = Ops::MulHi(Not(dA), a);
-        const V between = Mix(h, c, Not(h), d);
-        const V backdrop = Select(Ops::Eq(dA, Zero()), c, Select(Ops::Eq(dA, Full()), d, between));
-        const V y = Select(up, c, Mix(ia, backdrop, a, c));
-        const V alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
-        Ops::Store(destination + i * 4, Ops::JoinAlpha(alpha, y));
+        for (int j = 0; j < n; ++j) {
+            const V d = Ops::Load(dst + j * Ops::kPixels * 4);
+            const V c = colours[j];
+            const V up = _mm256_srai_epi16(alphas[j], 15);  // above 0x7FFF
+            const V a = K::Alpha(alphas[j]);
+            const V ia = Not(a);
+            if constexpr (Opaque) {
+                Ops::Store(dst + j * Ops::kPixels * 4, Ops::JoinAlpha(d, Select(up, c, Mix(ia, d, a, c))));
+                continue;
+            }
+            const V dA = Ops::AlphaOfEachPixel(d);
+            const V h = Ops::MulHi(Not(dA), a);
+            const V between = Mix(h, c, Not(h), d);
+            const V backdrop = Select(Ops::Eq(dA, Zero()), c, Select(Ops::Eq(dA, Full()), d, between));
+            const V y = Select(up, c, Mix(ia, backdrop, a, c));
+            const V alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
+            Ops::Store(dst + j * Ops::kPixels * 4, Ops::JoinAlpha(alpha, y));
+        }
     }
-    return i;
+    return whole * Ops::kPixels;
 }
 
 template <int Kind>

@@ -12,8 +12,8 @@
 //    for every c up to 65537: the one value that does not fit 16 bits is finished at once, in
 //    32 bits, and every other step sees colours of 16 bits as in the other kinds.
 // Integers go into and out of double through the mantissa of 2^52 rather than conversion
-// instructions, which are slow here. The alpha lane goes through the double step with the
-// colour (one lane in four) and is dropped.
+// instructions, which are slow here, and the double step computes colour lanes only: red and
+// green of two pixels in one register, blue of four in another.
 #pragma once
 
 template <int Kind>
@@ -39,20 +39,17 @@ struct SmoothLum {
         return _mm256_mul_pd(e, _mm256_blendv_pd(bright, _mm256_set1_pd(kDark), e));
     }
 
-    // trunc(t * f + v) of two channels of two pixels, v in 64-bit lanes, with t = 0xFFFF - v
-    // where f is positive (brightening) and t = v elsewhere (where f is 0 either gives v).
+    // trunc(t * f + v) of four channels, v (16 bits) in 64-bit lanes, with t = 0xFFFF - v
+    // (v's bits flipped in its 2^52 form) where flip is 0xFFFF, and t = v where it is 0.
     // The result is left in the low 32 bits of each lane: truncated, it is a whole number from
     // 0 (or -0, where darkening leaves a hair below 0) to 65537, which 2^52 added puts there.
-    static __m256d Channels(V v64, __m256d f) {
-        const __m256d v = Exact(v64);
-        const __m256d t = _mm256_blendv_pd(_mm256_sub_pd(_mm256_set1_pd(65535.0), v), v, f);
+    static __m256d Channels(V v64, __m256d f, V flip) {
+        const __m256d bias = _mm256_set1_pd(4503599627370496.0);
+        const V vb = _mm256_or_si256(v64, _mm256_castpd_si256(bias));
+        const __m256d v = _mm256_sub_pd(_mm256_castsi256_pd(vb), bias);
+        const __m256d t = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_xor_si256(vb, flip)), bias);
         const __m256d y = _mm256_round_pd(_mm256_add_pd(_mm256_mul_pd(t, f), v), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        return _mm256_add_pd(y, _mm256_set1_pd(4503599627370496.0));
-    }
-
-    // The 32-bit results of two Channels (red and green, blue and alpha) as a pixel's four lanes.
-    static V Pixels(__m256d rg, __m256d ba) {
-        return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castpd_ps(rg), _mm256_castpd_ps(ba), 0x88));
+        return _mm256_add_pd(y, bias);
     }
 
     // The colour step of four pixels; up marks the pixels above half alpha, whose result is the
@@ -60,11 +57,16 @@ struct SmoothLum {
     static V Colour(V s, V a, V up) {
         const __m256d f = Factors(a);
         const __m256d f02 = _mm256_permute_pd(f, 0x0), f13 = _mm256_permute_pd(f, 0xF);
-        // Pixels 0 and 2, and 1 and 3, in 32-bit lanes (the order packus_epi32 restores), then
-        // two channels of each in 64-bit lanes.
+        // Red and green of pixels 0 and 2, and of 1 and 3, in 64-bit lanes; blue of 0 to 3.
         const V v02 = _mm256_unpacklo_epi16(s, Zero()), v13 = _mm256_unpackhi_epi16(s, Zero());
-        const V c02 = Pixels(Channels(_mm256_unpacklo_epi32(v02, Zero()), f02), Channels(_mm256_unpackhi_epi32(v02, Zero()), f02));
-        const V c13 = Pixels(Channels(_mm256_unpacklo_epi32(v13, Zero()), f13), Channels(_mm256_unpackhi_epi32(v13, Zero()), f13));
+        const V flip = _mm256_srli_epi64(up, 48);  // 0xFFFF in the lane of each pixel above half
+        const V blue = _mm256_and_si256(_mm256_srli_epi64(s, 32), _mm256_set1_epi64x(0xFFFF));
+        const __m256 rg02 = _mm256_castpd_ps(Channels(_mm256_unpacklo_epi32(v02, Zero()), f02, _mm256_unpacklo_epi64(flip, flip)));
+        const __m256 rg13 = _mm256_castpd_ps(Channels(_mm256_unpacklo_epi32(v13, Zero()), f13, _mm256_unpackhi_epi64(flip, flip)));
+        const __m256 b = _mm256_castpd_ps(Channels(blue, f, flip));
+        // Each pixel's four 32-bit lanes: red, green, blue and blue again in the alpha lane.
+        const V c02 = _mm256_castps_si256(_mm256_shuffle_ps(rg02, b, 0x08));
+        const V c13 = _mm256_castps_si256(_mm256_shuffle_ps(rg13, b, 0xA8));
         // Minus one where up (its mask is -1 in every 32-bit lane), then held to 0..0xFFFF.
         return _mm256_packus_epi32(_mm256_add_epi32(c02, _mm256_unpacklo_epi16(up, up)),
                                    _mm256_add_epi32(c13, _mm256_unpackhi_epi16(up, up)));

@@ -72,11 +72,11 @@ struct SmoothLum {
                                    _mm256_add_epi32(c13, _mm256_unpackhi_epi16(up, up)));
     }
 
-    // The alpha as shaped: 0xFFFF from 0x1FFF up, below it a - 8 * (0x1FFF - a) = 9a - 65528,
-    // which is not negative exactly from a = 7281 on and is 9a + 8 modulo 2^16.
+    // The alpha as shaped: a lowered by 8 times its shortfall below 0x1FFF (to 0 at most), and
+    // 0xFFFF where there is none. The product fits 16 bits.
     static V Alpha(V a) {
-        const V lowered = Ops::AndNot(Less(a, Ops::Splat(7281)), Ops::Add(Ops::MulLo(a, Ops::Splat(9)), Ops::Splat(8)));
-        return Select(Less(a, Ops::Splat(0x1FFF)), lowered, Full());
+        const V shortfall = Ops::SubSat(Ops::Splat(0x1FFF), a);
+        return Ops::Or(Ops::SubSat(a, Ops::Shl<3>(shortfall)), Ops::Eq(shortfall, Zero()));
     }
 };
 

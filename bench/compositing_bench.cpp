@@ -5,7 +5,7 @@
 //    ReadTwoWriteOne, a pass that reads two planes of that size and writes one.
 //  - Render/...: ORV_Render of a 1920 x 1080 view over 8 visible layers, at 1:1 and at 4x
 //    magnification against ReadLayers of the image area shown, and a 1:4 reduction of the
-//    1:1 area against the 1:1 render.
+//    1:1 area against the 1:1 render and against ReadEveryFourthRow, the memory it must read.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -112,6 +112,27 @@ void ReadLayers(benchmark::State& state) {
 BENCHMARK(ReadLayers)->Args({kViewWidth, kViewHeight})->Args({kViewWidth / 4, kViewHeight / 4})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The memory a 1:4 reduction cannot avoid: every 64-byte line of every fourth row of the 8
+// layers, as its samples, 32 bytes apart, touch every line of the rows they read.
+void ReadEveryFourthRow(benchmark::State& state) {
+    MakeViewImage();
+    const std::uint16_t* planes[kViewLayers];
+    for (int l = 0; l < kViewLayers; ++l) planes[l] = PlaneOf(l + 1);
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (int y = 0; y < kViewHeight; y += 4) {
+            const std::size_t row = static_cast<std::size_t>(y) * kViewWidth * 4;
+            for (int l = 0; l < kViewLayers; ++l) {
+                const std::uint16_t* p = planes[l] + row;
+                for (int i = 0; i < kViewWidth * 4; i += 32) sum += p[i];
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    ORV_DeleteImage();
+}
+BENCHMARK(ReadEveryFourthRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void Render(benchmark::State& state) {
     const int up = static_cast<int>(state.range(0)), down = static_cast<int>(state.range(1));
     MakeViewImage();
@@ -131,5 +152,20 @@ void Render(benchmark::State& state) {
     ORV_DeleteImage();
 }
 BENCHMARK(Render)->Args({1, 1})->Args({4, 1})->Args({1, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 1:4 reduction again, against the memory it must read.
+void ReducedRender(benchmark::State& state) {
+    MakeViewImage();
+    ORV_SetScale(1, 4);
+    std::vector<std::uint8_t> view(static_cast<std::size_t>(kViewWidth) * kViewHeight * 3);
+    for (auto _ : state) {
+        ORV_Render(view.data(), kViewWidth * 3, 0, 0, kViewWidth, kViewHeight);
+        benchmark::DoNotOptimize(view.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("ReadEveryFourthRow");
+    ORV_DeleteImage();
+}
+BENCHMARK(ReducedRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -305,6 +305,10 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
     int i = 0;
     for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
+        if ((i & 7) == 0) {  // once per 64-byte line of each plane
+            PrefetchAhead(source + i * 4, kPrefetchAhead);
+            PrefetchAhead<true>(destination + i * 4, kPrefetchAhead);
+        }
         V s = Ops::Load(source + i * 4);
         const V d = Ops::Load(destination + i * 4);
         const V sA = Ops::AlphaOfEachPixel(s);

@@ -5,6 +5,18 @@
 
 namespace orv::blend_vector {
 
+// How far ahead, in bytes, the span loops ask for the planes' next lines. The hardware's
+// stream prefetch alone leaves the arithmetic waiting on memory for a large part of a
+// whole-image merge; asked for early, the loads overlap the arithmetic of the lines before.
+inline constexpr std::uintptr_t kPrefetchAhead = 1024;
+
+// Asks for the cache line `bytes` past p, for reading or (write) for writing. The address is
+// formed as a number, as it may lie past the end of the plane; a prefetch never faults.
+template <bool Write = false>
+[[gnu::always_inline]] inline void PrefetchAhead(const void* p, std::uintptr_t bytes) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes), Write ? 1 : 0);
+}
+
 struct VectorSpan {
     int kind;
     const std::uint16_t* source;

@@ -41,6 +41,11 @@ template <int Kind, bool Masked, bool KeepAlpha>
         const int n = args.pixels - start < kBlock ? args.pixels - start : kBlock;
         const std::uint16_t* s = args.source + start * 4;
         std::uint16_t* d = args.destination + start * 4;
+        for (std::uintptr_t line = 0; line < kBlock * 8; line += 64) {
+            blend_vector::PrefetchAhead(s, blend_vector::kPrefetchAhead + line);
+            blend_vector::PrefetchAhead<true>(d, blend_vector::kPrefetchAhead + line);
+            if constexpr (Masked) blend_vector::PrefetchAhead(args.mask + start * 4, blend_vector::kPrefetchAhead + line);
+        }
         for (int i = 0; i < n; ++i) {
             sr[i] = s[i * 4];
             sg[i] = s[i * 4 + 1];

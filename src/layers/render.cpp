@@ -1,13 +1,16 @@
 #include "layers/render.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "layers/blend_arith.h"
 #include "layers/blend_kinds.h"
+#include "layers/blend_vector_api.h"
 #include "layers/composite.h"
 #include "layers/layer_table.h"
+#include "layers/span_dispatch.h"
 
 namespace orv {
 
@@ -94,22 +97,80 @@ Composition Gather(const EngineState& s) {
 const std::uint16_t* Samples(const std::uint16_t* first, int step, int count, std::uint16_t* scratch) {
     if (step == 1) return first;
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(step) * 4;
-    for (int i = 0; i < count; ++i) std::memcpy(scratch + i * 4, first + i * stride, 8);
+    for (int i = 0; i < count; ++i) {
+        blend_vector::PrefetchAhead(first + i * stride, blend_vector::kPrefetchAhead);
+        std::memcpy(scratch + i * 4, first + i * stride, 8);
+    }
     return scratch;
 }
 
-// Composites `count` image pixels of row py, starting at px0 and `step` apart, into B, G, R
-// bytes. The view row is kept as opaque RGBA64 pixels, so that each layer is laid over it by
+// The high bytes of each pixel's colour as B, G, R.
+ORV_VECTOR_CLONES void ToBgr(const std::uint16_t* v, int count, std::uint8_t* bgr) {
+    for (int i = 0; i < count; ++i) {
+        bgr[i * 3] = static_cast<std::uint8_t>(v[i * 4 + 2] >> 8);
+        bgr[i * 3 + 1] = static_cast<std::uint8_t>(v[i * 4 + 1] >> 8);
+        bgr[i * 3 + 2] = static_cast<std::uint8_t>(v[i * 4] >> 8);
+    }
+}
+
+// The same as words of B, G, R and 0 (in memory order), which magnification repeats whole.
+ORV_VECTOR_CLONES void ToBgrWords(const std::uint16_t* v, int count, std::uint32_t* words) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t r = v[i * 4] >> 8, g = v[i * 4 + 1] >> 8, b = v[i * 4 + 2] >> 8;
+        words[i] = std::endian::native == std::endian::little ? b | g << 8 | r << 16 : b << 24 | g << 16 | r << 8;
+    }
+}
+
+// The first three bytes of each word.
+ORV_VECTOR_CLONES void PackBgr(const std::uint8_t* words, std::int64_t count, std::uint8_t* bgr) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        bgr[i * 3] = words[i * 4];
+        bgr[i * 3 + 1] = words[i * 4 + 1];
+        bgr[i * 3 + 2] = words[i * 4 + 2];
+    }
+}
+
+// Words a RepeatWord may write past the end of its run.
+constexpr int kRepeatSpare = 4;
+
+// Writes `word` `run` times from `out`, four at a time: the last store may reach up to
+// kRepeatSpare words past the run, which the next run overwrites.
+void RepeatWord(std::uint32_t word, std::int64_t run, std::uint32_t* out) {
+    const std::uint32_t four[4] = {word, word, word, word};
+    for (std::int64_t k = 0; k < run; k += 4) std::memcpy(out + k, four, 16);
+}
+
+// Grid lines over the view pixels of one chunk, `stride` bytes apart: every image pixel of a
+// row that is a multiple of the spacing, and of such a column.
+void DrawGrid(int spacing, int py, int px0, int step, int count, std::uint8_t* pixels, int stride) {
+    const bool lineRow = py % spacing == 0;
+    for (int i = 0; i < count; ++i)
+        if (lineRow || (px0 + i * step) % spacing == 0) std::memset(pixels + i * stride, kGridByte, 3);
+}
+
+// A plain call of the library's copy: inlined at a call site that knows its buffer's
+// alignment, the compiler's own expansion is several times slower for rows of a few KB.
+[[gnu::noinline]] void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
+    std::memcpy(to, from, bytes);
+}
+
+// Composites `count` image pixels of row py, starting at px0 and `step` apart, into v as
+// opaque RGBA64 pixels. The view row is kept as opaque RGBA64 pixels, so that each layer is laid over it by
 // the compositor's own row loops: over an opaque destination they give exactly the view's mix.
-void ComposeChunk(const Composition& c, int py, int px0, int step, int count, std::uint8_t* bgr) {
-    alignas(64) std::uint16_t v[kChunk * 4];
+void ComposeChunk(const Composition& c, int py, int px0, int step, int count, std::uint16_t* v) {
     alignas(64) std::uint16_t sourceScratch[kChunk * 4], maskScratch[kChunk * 4];
     const std::ptrdiff_t e0 = static_cast<std::ptrdiff_t>(py) * c.rowLength + static_cast<std::ptrdiff_t>(px0) * 4;
 
     if (c.background != nullptr) {
         const std::uint16_t* b = Samples(c.background + e0, step, count, sourceScratch);
-        std::memcpy(v, b, static_cast<std::size_t>(count) * 8);
-        for (int i = 0; i < count; ++i) v[i * 4 + 3] = 0xFFFF;
+        // Whole pixels as 64-bit words, the alpha set to 0xFFFF.
+        constexpr std::uint64_t kAlpha = std::endian::native == std::endian::little ? 0xFFFF000000000000ull : 0xFFFFull;
+        for (int i = 0; i < count; ++i) {
+            std::uint64_t pixel;
+            std::memcpy(&pixel, b + i * 4, 8);
+            pixel |= kAlpha;
+            std::memcpy(v + i * 4, &pixel, 8);
+        }
     } else {
         for (int i = 0; i < count; ++i) {
             const auto g = static_cast<std::uint16_t>(CheckerBit(px0 + i * step, py) ? kCheckerDark : kCheckerLight);
@@ -148,18 +209,6 @@ void ComposeChunk(const Composition& c, int py, int px0, int step, int count, st
         }
     }
 
-    for (int i = 0; i < count; ++i) {
-        bgr[i * 3] = static_cast<std::uint8_t>(v[i * 4 + 2] >> 8);
-        bgr[i * 3 + 1] = static_cast<std::uint8_t>(v[i * 4 + 1] >> 8);
-        bgr[i * 3 + 2] = static_cast<std::uint8_t>(v[i * 4] >> 8);
-    }
-    if (c.gridSpacing != 0) {
-        const int g = c.gridSpacing;
-        const bool lineRow = py % g == 0;
-        for (int i = 0; i < count; ++i) {
-            if (lineRow || (px0 + i * step) % g == 0) bgr[i * 3] = bgr[i * 3 + 1] = bgr[i * 3 + 2] = kGridByte;
-        }
-    }
 }
 
 }  // namespace
@@ -188,9 +237,11 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
     // Image columns the view shows, and how many of them one chunk takes.
     const std::int64_t imageColumns = magnify ? (n + up - 1) / up : n;
     const int chunk = magnify ? static_cast<int>(std::clamp<std::int64_t>(kMaxExpandedPixels / up, 1, kChunk)) : kChunk;
-    // One spare byte each: pixels are copied as 4-byte words.
-    alignas(64) std::uint8_t bgr[kChunk * 3 + 1] = {};
-    alignas(64) std::uint8_t expanded[kMaxExpandedPixels * 3 + 1];
+    alignas(64) std::uint16_t v[kChunk * 4];
+    // Under magnification: the chunk's pixels as words, their expansion, and that packed.
+    alignas(64) std::uint32_t words[kChunk];
+    alignas(64) std::uint32_t expanded[kMaxExpandedPixels + kRepeatSpare];
+    alignas(64) std::uint8_t packed[kMaxExpandedPixels * 3];
 
     for (std::int64_t r = 0; r < m;) {
         const std::int64_t py = y0 + (magnify ? r / up : reduce ? r * down : r);
@@ -198,31 +249,42 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
         const std::int64_t rows = magnify ? std::min<std::int64_t>(up - r % up, m - r) : 1;
         for (std::int64_t j0 = 0; j0 < imageColumns; j0 += chunk) {
             const int count = static_cast<int>(std::min<std::int64_t>(chunk, imageColumns - j0));
-            const std::int64_t px0 = x0 + j0 * step;
-            ComposeChunk(c, static_cast<int>(py), static_cast<int>(px0), step, count, bgr);
+            const int px0 = static_cast<int>(x0 + j0 * step);
+            ComposeChunk(c, static_cast<int>(py), px0, step, count, v);
             if (!magnify) {
-                for (std::int64_t q = 0; q < rows; ++q)
-                    std::memcpy(buffer + (r + q) * rowStep + j0 * 3, bgr, static_cast<std::size_t>(count) * 3);
+                std::uint8_t* out = buffer + r * rowStep + j0 * 3;
+                ToBgr(v, count, out);
+                if (c.gridSpacing != 0) DrawGrid(c.gridSpacing, static_cast<int>(py), px0, step, count, out, 3);
                 continue;
             }
+            ToBgrWords(v, count, words);
+            if (c.gridSpacing != 0)
+                DrawGrid(c.gridSpacing, static_cast<int>(py), px0, step, count, reinterpret_cast<std::uint8_t*>(words), 4);
             // Each image pixel becomes `up` view pixels; expand a block, then copy it to each row.
             const std::int64_t first = j0 * up;
             const std::int64_t columns = std::min<std::int64_t>(static_cast<std::int64_t>(count) * up, n - first);
             for (std::int64_t b = 0; b < columns; b += kMaxExpandedPixels) {
                 const std::int64_t block = std::min<std::int64_t>(kMaxExpandedPixels, columns - b);
+                if (block == static_cast<std::int64_t>(count) * up) {
+                    // The whole chunk at once, whole pixels from the start.
+                    for (int i = 0; i < count; ++i) RepeatWord(words[i], up, expanded + static_cast<std::ptrdiff_t>(i) * up);
+                    PackBgr(reinterpret_cast<const std::uint8_t*>(expanded), block, packed);
+                    for (std::int64_t q = 0; q < rows; ++q)
+                        CopyBytes(buffer + (r + q) * rowStep + first * 3, packed, static_cast<std::size_t>(block) * 3);
+                    break;
+                }
                 // View column b + k shows image pixel (b + k) / up of the chunk.
                 std::int64_t k = 0, source = b / up, repeat = b % up;
                 while (k < block) {
-                    // One 4-byte store per view pixel; each next one overwrites the spare byte.
-                    std::uint32_t word;
-                    std::memcpy(&word, bgr + source * 3, 4);
                     const std::int64_t run = std::min<std::int64_t>(up - repeat, block - k);
-                    for (std::int64_t copy = 0; copy < run; ++copy, ++k) std::memcpy(expanded + k * 3, &word, 4);
+                    RepeatWord(words[source], run, expanded + k);
+                    k += run;
                     ++source;
                     repeat = 0;
                 }
+                PackBgr(reinterpret_cast<const std::uint8_t*>(expanded), block, packed);
                 for (std::int64_t q = 0; q < rows; ++q)
-                    std::memcpy(buffer + (r + q) * rowStep + (first + b) * 3, expanded, static_cast<std::size_t>(block) * 3);
+                    CopyBytes(buffer + (r + q) * rowStep + (first + b) * 3, packed, static_cast<std::size_t>(block) * 3);
             }
         }
         r += rows;

@@ -168,6 +168,33 @@ TEST_F(Render, MagnificationWiderThanOneChunk) {
     for (int k = 0; k < 900; ++k) ASSERT_EQ(At(k, 2)[2], (k / 3) & 0xFF) << k;
 }
 
+TEST_F(Render, EveryMagnificationShowsEachImagePixelUpTimes) {
+    // Widths that are and are not multiples of the factor, and a factor wider than one
+    // expanded block, whose pixels start part-way into a block.
+    struct Case {
+        int up, viewWidth;
+    };
+    for (const Case c : {Case{2, 5}, Case{5, 13}, Case{7, 20}, Case{2500, 4100}}) {
+        MakeImage(3, 2);
+        for (int i = 0; i < 6; ++i) {
+            std::uint16_t* p = Plane(1) + i * 4;
+            p[0] = static_cast<std::uint16_t>((40 * i + 1) << 8);
+            p[1] = static_cast<std::uint16_t>((40 * i + 2) << 8);
+            p[2] = static_cast<std::uint16_t>((40 * i + 3) << 8);
+            p[3] = 0xFFFF;
+        }
+        ORV_SetScale(c.up, 1);
+        Draw(0, 0, 3, 2, c.viewWidth, 3);
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < c.viewWidth; ++k) {
+                const int i = (r / c.up) * 3 + k / c.up;
+                ASSERT_EQ(At(k, r), (Bytes{40 * i + 3, 40 * i + 2, 40 * i + 1})) << c.up << ": " << k << "," << r;
+            }
+        }
+        ASSERT_EQ(view[static_cast<std::size_t>(c.viewWidth) * 3 * 3], kUntouched) << c.up;
+    }
+}
+
 TEST_F(Render, ReductionSamplesEveryDownthPixel) {
     MakeImage(100, 4);
     for (int x = 0; x < 100; ++x)

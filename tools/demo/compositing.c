@@ -1,7 +1,11 @@
 /* Blend modes, merging and the view: a picture of several layers composited under different
- * modes, merged into a host plane and rendered into a 24-bit view buffer at three zooms. */
+ * modes, merged into a host plane, rendered into a 24-bit view buffer at three zooms and
+ * saved as a PNG. */
+#define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "demo.h"
 
@@ -27,6 +31,28 @@ static void stripes(int x, int y, uint8_t* p) { (void)y; p[0] = p[1] = p[2] = (u
 
 /* The B, G, R bytes of view pixel (k, r). */
 static const uint8_t* at(const uint8_t* view, int rowStep, int k, int r) { return view + r * rowStep + k * 3; }
+
+/* Saves the W x H view as a PNG (its B, G, R bytes turned to R, G, B) in a new temporary
+ * folder; returns 1 when that failed. */
+static int save_view(const uint8_t* view, int rowStep) {
+    static uint8_t rgb[W * H * 3];
+    char folder[] = "/tmp/orvcore_demo_XXXXXX", path[256];
+    struct stat st;
+    int x, y, ok;
+    for (y = 0; y < H; ++y)
+        for (x = 0; x < W; ++x) {
+            const uint8_t* v = at(view, rowStep, x, y);
+            uint8_t* p = rgb + (y * W + x) * 3;
+            p[0] = v[2];
+            p[1] = v[1];
+            p[2] = v[0];
+        }
+    if (mkdtemp(folder) == NULL) return demo_check(0, "a temporary folder for the composite");
+    snprintf(path, sizeof path, "%s/composite.png", folder);
+    ok = ORV_WriteToFileRGB24(rgb, W, H, path, ".png", 72) == 1 && stat(path, &st) == 0 && st.st_size > 0;
+    printf("  composite saved as %s\n", path);
+    return demo_check(ok, "the composited view saved as a PNG");
+}
 
 int demo_compositing(void) {
     static uint8_t view[W * 4 * H * 4 * 3];
@@ -80,6 +106,7 @@ int demo_compositing(void) {
                skyPixel[1], skyPixel[2]);
         failures += demo_check(sunPixel[2] == 254 && sunPixel[1] == 199 && sunPixel[0] == 40, "sun over the sky at 1:1");
     }
+    failures += save_view(view, W * 3);
 
     /* Four times magnified with a grid, and halved. */
     ORV_SetViewSize(W * 4, H * 4);

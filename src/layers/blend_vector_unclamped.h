@@ -95,6 +95,7 @@ int RunSmoothLum(const std::uint16_t* source, std::uint16_t* destination, int pi
         const std::uint16_t* src = source + start * Ops::kPixels * 4;
         std::uint16_t* dst = destination + start * Ops::kPixels * 4;
         for (int j = 0; j < n; ++j) {
+            if ((j & 1) == 0) PrefetchAhead(src + j * Ops::kPixels * 4, kPrefetchAhead);  // once per 64-byte line
             const V s = Ops::Load(src + j * Ops::kPixels * 4);
             const V sA = Ops::AlphaOfEachPixel(s);
             const V effective = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
@@ -102,6 +103,7 @@ int RunSmoothLum(const std::uint16_t* source, std::uint16_t* destination, int pi
             alphas[j] = effective;
         }
         for (int j = 0; j < n; ++j) {
+            if ((j & 1) == 0) PrefetchAhead<true>(dst + j * Ops::kPixels * 4, kPrefetchAhead);
             const V d = Ops::Load(dst + j * Ops::kPixels * 4);
             const V c = colours[j];
             const V up = _mm256_srai_epi16(alphas[j], 15);  // above 0x7FFF

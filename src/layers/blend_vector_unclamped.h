@@ -22,17 +22,12 @@ struct SmoothLum {
     static constexpr double kBright = 1.0 / 32767.0;
     static constexpr double kDark = Kind == 30 ? 1.0 / 32767.0 : 1.0 / 65535.0;
 
-    // Integers below 2^52, held in 64-bit lanes, as doubles: set into the mantissa of 2^52,
-    // which is then taken off, both exactly.
-    static __m256d Exact(V u64) {
-        const __m256d bias = _mm256_set1_pd(4503599627370496.0);
-        return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(u64, _mm256_castpd_si256(bias))), bias);
-    }
-
     // excess * factor of pixels 0 to 3 (one per 64-bit lane) from the effective alpha broadcast
-    // over each pixel's lanes, excess = a - 0x7FFF.
+    // over each pixel's lanes. excess = a - 0x7FFF, signed, is added to the bits of 1.5 * 2^52,
+    // which makes the double 1.5 * 2^52 + excess, and the bias is then taken off, both exactly.
     static __m256d Factors(V a) {
-        const __m256d e = _mm256_sub_pd(Exact(_mm256_srli_epi64(a, 48)), _mm256_set1_pd(32767.0));
+        const V biased = _mm256_add_epi64(_mm256_srli_epi64(a, 48), _mm256_set1_epi64x(0x4338000000000000ll - 0x7FFF));
+        const __m256d e = _mm256_sub_pd(_mm256_castsi256_pd(biased), _mm256_set1_pd(6755399441055744.0));
         const __m256d bright = _mm256_set1_pd(kBright);
         if constexpr (Kind == 30) return _mm256_mul_pd(e, bright);
         // The factor by the sign of the excess: at excess 0 either gives a product of 0.

@@ -3,6 +3,8 @@
 //
 //  - MergeLayer/<kind>: ORV_MergeLayer of one 4096 x 4096 layer onto another, against
 //    ReadTwoWriteOne, a pass that reads two planes of that size and writes one.
+//  - MergeLayerMasked/<kind>: the same merge through a "Layer Mask" layer, against the
+//    unmasked MergeLayer/<kind>.
 //  - Render/...: ORV_Render of a 1920 x 1080 view over 8 visible layers, at 1:1 and at 4x
 //    magnification against ReadLayers of the image area shown, and a 1:4 reduction of the
 //    1:1 area against the 1:1 render and against ReadEveryFourthRow, the memory it must read.
@@ -78,6 +80,20 @@ void MergeLayer(benchmark::State& state) {
     ORV_DeleteImage();
 }
 BENCHMARK(MergeLayer)->DenseRange(0, orv::kBlendKindCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void MergeLayerMasked(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    MakeImage(kSide, kSide, 3);
+    ORV_SetLayerOptions(2, 1, 0, 90, orv::kBlendNames[static_cast<std::size_t>(kind)].data());
+    ORV_SetLayerOptions(3, 1, 0, 100, "Layer Mask");
+    for (auto _ : state) {
+        ORV_MergeLayer(2, 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("MergeLayer/" + std::to_string(kind));
+    ORV_DeleteImage();
+}
+BENCHMARK(MergeLayerMasked)->Arg(0)->Arg(30)->Arg(31)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kViewWidth = 1920, kViewHeight = 1080, kViewLayers = 8;
 

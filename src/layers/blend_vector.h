@@ -354,6 +354,8 @@ int RunSmoothLumKind(const VectorSpan&) { return 0; }
 #endif
 
 int Dispatch(const VectorSpan& span) {
+    // Of the masked spans only kinds 30 and 31 are done here.
+    if (span.mask != nullptr && span.kind != 30 && span.kind != 31) return 0;
     switch (span.kind) {
     case 0: return RunKind<0>(span);
     case 1: return RunKind<1>(span);

@@ -25,11 +25,12 @@ struct VectorSpan {
     std::uint32_t opacity;  // 0..256
     bool keepAlpha;
     bool opaqueDestination;  // every destination alpha is 0xFFFF and stays so
+    const std::uint16_t* mask = nullptr;  // the layer mask's pixels, or null for none
 };
 
-// Composite the leading pixels of the span (no layer mask) and return how many were done: a
-// multiple of the vector width, or 0 for a kind these loops do not cover. The rest is left to
-// the caller.
+// Composite the leading pixels of the span and return how many were done: a multiple of the
+// vector width, or 0 for a kind these loops do not cover (with a layer mask, every kind but 30
+// and 31). The rest is left to the caller.
 int CompositeSpanAvx2(const VectorSpan& span);
 int CompositeSpanSse2(const VectorSpan& span);
 // The loop for this CPU.

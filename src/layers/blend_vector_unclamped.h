@@ -77,35 +77,43 @@ struct SmoothLum {
 
 // Two passes over each block of pixels: the colour step's long chain of double operations,
 // then the mix. Each pass's loop body is short enough that several of its iterations run
-// overlapped, which one body doing both would not allow.
-template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
-int RunSmoothLum(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
+// overlapped, which one body doing both would not allow. A block is read whole before it is
+// written, so source, mask and destination may be one plane.
+template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque, bool Masked>
+int RunSmoothLum(const VectorSpan& span) {
     using K = SmoothLum<Kind>;
     constexpr int kBlock = 16;  // vectors
-    const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
-    const int whole = pixels / Ops::kPixels;
+    constexpr int kStep = Ops::kPixels * 4;  // values per vector
+    const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(span.opacity << 8));
+    const int whole = span.pixels / Ops::kPixels;
     V colours[kBlock], alphas[kBlock];
     for (int start = 0; start < whole; start += kBlock) {
         const int n = whole - start < kBlock ? whole - start : kBlock;
-        const std::uint16_t* src = source + start * Ops::kPixels * 4;
-        std::uint16_t* dst = destination + start * Ops::kPixels * 4;
+        const std::uint16_t* src = span.source + start * kStep;
+        const std::uint16_t* mask = Masked ? span.mask + start * kStep : nullptr;
+        std::uint16_t* dst = span.destination + start * kStep;
         for (int j = 0; j < n; ++j) {
-            if ((j & 1) == 0) PrefetchAhead(src + j * Ops::kPixels * 4, kPrefetchAhead);  // once per 64-byte line
-            const V s = Ops::Load(src + j * Ops::kPixels * 4);
-            const V sA = Ops::AlphaOfEachPixel(s);
+            if ((j & 1) == 0) {  // once per 64-byte line
+                PrefetchAhead(src + j * kStep, kPrefetchAhead);
+                if constexpr (Masked) PrefetchAhead(mask + j * kStep, kPrefetchAhead);
+            }
+            const V s = Ops::Load(src + j * kStep);
+            V sA = Ops::AlphaOfEachPixel(s);
+            // The mask's grey (R + G + B) / 3 scales the alpha: (sA * grey) >> 16.
+            if constexpr (Masked) sA = Ops::MulHi(sA, Lightness(Ops::Load(mask + j * kStep)));
             const V effective = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
             colours[j] = K::Colour(s, effective, _mm256_srai_epi16(effective, 15));
             alphas[j] = effective;
         }
         for (int j = 0; j < n; ++j) {
-            if ((j & 1) == 0) PrefetchAhead<true>(dst + j * Ops::kPixels * 4, kPrefetchAhead);
-            const V d = Ops::Load(dst + j * Ops::kPixels * 4);
+            if ((j & 1) == 0) PrefetchAhead<true>(dst + j * kStep, kPrefetchAhead);
+            const V d = Ops::Load(dst + j * kStep);
             const V c = colours[j];
             const V up = _mm256_srai_epi16(alphas[j], 15);  // above 0x7FFF
             const V a = K::Alpha(alphas[j]);
             const V ia = Not(a);
             if constexpr (Opaque) {
-                Ops::Store(dst + j * Ops::kPixels * 4, Ops::JoinAlpha(d, Select(up, c, Mix(ia, d, a, c))));
+                Ops::Store(dst + j * kStep, Ops::JoinAlpha(d, Select(up, c, Mix(ia, d, a, c))));
                 continue;
             }
             const V dA = Ops::AlphaOfEachPixel(d);
@@ -114,21 +122,23 @@ int RunSmoothLum(const std::uint16_t* source, std::uint16_t* destination, int pi
             const V backdrop = Select(Ops::Eq(dA, Zero()), c, Select(Ops::Eq(dA, Full()), d, between));
             const V y = Select(up, c, Mix(ia, backdrop, a, c));
             const V alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
-            Ops::Store(dst + j * Ops::kPixels * 4, Ops::JoinAlpha(alpha, y));
+            Ops::Store(dst + j * kStep, Ops::JoinAlpha(alpha, y));
         }
     }
     return whole * Ops::kPixels;
 }
 
-template <int Kind>
-int RunSmoothLumKind(const VectorSpan& span) {
+template <int Kind, bool Masked>
+int RunSmoothLumForm(const VectorSpan& span) {
     const bool full = span.opacity == 256;
     if (span.opaqueDestination)
-        return full ? RunSmoothLum<Kind, true, true, true>(span.source, span.destination, span.pixels, span.opacity)
-                    : RunSmoothLum<Kind, false, true, true>(span.source, span.destination, span.pixels, span.opacity);
+        return full ? RunSmoothLum<Kind, true, true, true, Masked>(span) : RunSmoothLum<Kind, false, true, true, Masked>(span);
     if (span.keepAlpha)
-        return full ? RunSmoothLum<Kind, true, true, false>(span.source, span.destination, span.pixels, span.opacity)
-                    : RunSmoothLum<Kind, false, true, false>(span.source, span.destination, span.pixels, span.opacity);
-    return full ? RunSmoothLum<Kind, true, false, false>(span.source, span.destination, span.pixels, span.opacity)
-                : RunSmoothLum<Kind, false, false, false>(span.source, span.destination, span.pixels, span.opacity);
+        return full ? RunSmoothLum<Kind, true, true, false, Masked>(span) : RunSmoothLum<Kind, false, true, false, Masked>(span);
+    return full ? RunSmoothLum<Kind, true, false, false, Masked>(span) : RunSmoothLum<Kind, false, false, false, Masked>(span);
+}
+
+template <int Kind>
+int RunSmoothLumKind(const VectorSpan& span) {
+    return span.mask != nullptr ? RunSmoothLumForm<Kind, true>(span) : RunSmoothLumForm<Kind, false>(span);
 }

@@ -107,10 +107,8 @@ const SpanFunction kCompositeSpans[kBlendKindCount] = {ORV_FOR_EACH_BLEND_KIND(O
 void CompositeSpan(int kind, const std::uint16_t* source, const std::uint16_t* mask, std::uint16_t* destination,
                    int pixels, std::uint32_t opacity, bool keepAlpha, bool opaqueDestination) {
     if (kind < 0 || kind >= kBlendKindCount) kind = 0;
-    int done = 0;
-    if (mask == nullptr)
-        done = blend_vector::CompositeSpanVector({kind, source, destination, pixels, opacity, keepAlpha,
-                                                  opaqueDestination && keepAlpha});
+    const int done = blend_vector::CompositeSpanVector({kind, source, destination, pixels, opacity, keepAlpha,
+                                                        opaqueDestination && keepAlpha, mask});
     if (done < pixels)
         kCompositeSpans[kind](SpanArgs{source + done * 4, mask != nullptr ? mask + done * 4 : nullptr,
                                        destination + done * 4, pixels - done, opacity, keepAlpha});

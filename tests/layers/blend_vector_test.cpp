@@ -28,21 +28,24 @@ std::vector<SpanFn> Builds() {
 
 Pixel At(const std::vector<std::uint16_t>& p, std::size_t i) { return {p[i * 4], p[i * 4 + 1], p[i * 4 + 2], p[i * 4 + 3]}; }
 
-// Runs one build on src over dst and checks what it did against the pixel arithmetic, and that
-// it left the pixels past its count alone.
+// Runs one build on src over dst, through a layer mask if one is given, and checks what it did
+// against the pixel arithmetic, and that it left the pixels past its count alone.
 void Check(SpanFn build, int kind, const std::vector<std::uint16_t>& src, const std::vector<std::uint16_t>& dst0,
-           std::uint32_t opacity, bool keepAlpha, bool opaque) {
+           std::uint32_t opacity, bool keepAlpha, bool opaque, const std::vector<std::uint16_t>* mask = nullptr) {
     auto dst = dst0;
     const int pixels = static_cast<int>(src.size() / 4);
-    const int done = build({kind, src.data(), dst.data(), pixels, opacity, keepAlpha, opaque});
+    const int done = build({kind, src.data(), dst.data(), pixels, opacity, keepAlpha, opaque,
+                            mask != nullptr ? mask->data() : nullptr});
     ASSERT_GE(done, 0);
     ASSERT_LE(done, pixels);
     for (std::size_t i = 0; i < static_cast<std::size_t>(pixels); ++i) {
+        Pixel s = At(src, i);
+        if (mask != nullptr) s.a = blend::MaskedAlpha(s.a, (*mask)[i * 4], (*mask)[i * 4 + 1], (*mask)[i * 4 + 2]);
         const Pixel want = i < static_cast<std::size_t>(done)
-                               ? blend::CompositePixel(kind, At(src, i), At(dst0, i), opacity, keepAlpha)
+                               ? blend::CompositePixel(kind, s, At(dst0, i), opacity, keepAlpha)
                                : At(dst0, i);
         ASSERT_EQ(At(dst, i), want) << "kind " << kind << " opacity " << opacity << " keep " << keepAlpha << " opaque "
-                                    << opaque << " pixel " << i << " of " << done;
+                                    << opaque << " masked " << (mask != nullptr) << " pixel " << i << " of " << done;
     }
 }
 
@@ -55,12 +58,16 @@ TEST(VectorSpans, EveryBuildMatchesThePixelArithmetic) {
         for (auto& v : *p) v = rng() % 4 == 0 ? kAlphas[rng() % 11] : static_cast<std::uint16_t>(rng());
     auto opaqueDst = dst;
     for (std::size_t i = 0; i < kPixels; ++i) opaqueDst[i * 4 + 3] = 0xFFFF;
+    std::vector<std::uint16_t> mask(kPixels * 4);
+    for (auto& v : mask) v = rng() % 4 == 0 ? kAlphas[rng() % 11] : static_cast<std::uint16_t>(rng());
     for (SpanFn build : Builds()) {
         for (int kind = 0; kind < kBlendKindCount; ++kind) {
             for (std::uint32_t opacity : {256u, 230u, 1u, 0u}) {
                 Check(build, kind, src, dst, opacity, false, false);
                 Check(build, kind, src, dst, opacity, true, false);
                 Check(build, kind, src, opaqueDst, opacity, true, true);
+                Check(build, kind, src, dst, opacity, false, false, &mask);
+                Check(build, kind, src, opaqueDst, opacity, true, true, &mask);
             }
         }
     }
@@ -107,12 +114,19 @@ TEST(VectorSpans, SmoothLumKindsOverEverySourceAlpha) {
     }
     auto opaqueDst = dst;
     for (std::size_t i = 3; i < opaqueDst.size(); i += 4) opaqueDst[i] = 0xFFFF;
+    // Greys from none to full, with unequal channels whose sum does not divide by 3.
+    std::vector<std::uint16_t> mask;
+    for (std::size_t i = 0; i < src.size() / 4; ++i) {
+        const auto g = static_cast<std::uint16_t>(i * 7);
+        mask.insert(mask.end(), {g, static_cast<std::uint16_t>(0xFFFF - g / 2), static_cast<std::uint16_t>(i % 5 == 0 ? 0 : 0xFFFF), g});
+    }
     for (SpanFn build : Builds()) {
         for (int kind : {30, 31}) {
             for (std::uint32_t opacity : {256u, 181u}) {
                 Check(build, kind, src, dst, opacity, false, false);
                 Check(build, kind, src, dst, opacity, true, false);
                 Check(build, kind, src, opaqueDst, opacity, true, true);
+                Check(build, kind, src, dst, opacity, false, false, &mask);
             }
         }
     }

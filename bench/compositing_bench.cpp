@@ -93,7 +93,7 @@ void MaskedMergeLayer(benchmark::State& state) {
     state.SetLabel("MergeLayer/" + std::to_string(kind));
     ORV_DeleteImage();
 }
-BENCHMARK(MaskedMergeLayer)->Arg(0)->Arg(8)->Arg(27)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MaskedMergeLayer)->Arg(0)->Arg(8)->Arg(27)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kViewWidth = 1920, kViewHeight = 1080, kViewLayers = 8;
 

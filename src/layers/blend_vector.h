@@ -361,6 +361,14 @@ int MaskAlphas(const std::uint16_t* source, const std::uint16_t* mask, int pixel
     return i;
 }
 
+// Kinds 30 and 31, AVX2 only; elsewhere they are left to the caller.
+#if defined(ORV_BLEND_VECTOR_AVX2)
+#include "layers/blend_vector_unclamped.h"
+#else
+template <int Kind>
+int RunSmoothLumKind(const VectorSpan&) { return 0; }
+#endif
+
 int Dispatch(const VectorSpan& span) {
     switch (span.kind) {
     case 0: return RunKind<0>(span);
@@ -393,6 +401,8 @@ int Dispatch(const VectorSpan& span) {
     case 27: return RunKind<27>(span);
     case 28: return RunKind<28>(span);
     case 29: return RunKind<29>(span);
+    case 30: return RunSmoothLumKind<30>(span);
+    case 31: return RunSmoothLumKind<31>(span);
     case 32: return RunKind<32>(span);
     case 33: return RunKind<33>(span);
     case 34: return RunKind<34>(span);

@@ -16,33 +16,51 @@ namespace {
 
 using blend::Pixel;
 using SpanFn = int (*)(const blend_vector::VectorSpan&);
+using MaskFn = int (*)(const std::uint16_t*, const std::uint16_t*, int, std::uint16_t*);
 
-std::vector<SpanFn> Builds() {
-    std::vector<SpanFn> builds;
+// One instruction set's span loops and its masked-alpha pass.
+struct Build {
+    SpanFn span;
+    MaskFn mask;
+};
+
+std::vector<Build> Builds() {
+    std::vector<Build> builds;
 #if defined(__x86_64__)
-    builds.push_back(&blend_vector::CompositeSpanSse2);
-    if (__builtin_cpu_supports("avx2")) builds.push_back(&blend_vector::CompositeSpanAvx2);
+    builds.push_back({&blend_vector::CompositeSpanSse2, &blend_vector::MaskAlphasSse2});
+    if (__builtin_cpu_supports("avx2")) builds.push_back({&blend_vector::CompositeSpanAvx2, &blend_vector::MaskAlphasAvx2});
 #endif
     return builds;
 }
 
 Pixel At(const std::vector<std::uint16_t>& p, std::size_t i) { return {p[i * 4], p[i * 4 + 1], p[i * 4 + 2], p[i * 4 + 3]}; }
 
-// Runs one build on src over dst and checks what it did against the pixel arithmetic, and that
-// it left the pixels past its count alone.
-void Check(SpanFn build, int kind, const std::vector<std::uint16_t>& src, const std::vector<std::uint16_t>& dst0,
-           std::uint32_t opacity, bool keepAlpha, bool opaque) {
+// Runs one build on src over dst, through a layer mask if one is given (the build's masked-alpha
+// pass first, as a masked merge does), and checks what it did against the pixel arithmetic,
+// and that it left the pixels past its count alone.
+void Check(const Build& build, int kind, const std::vector<std::uint16_t>& src, const std::vector<std::uint16_t>& dst0,
+           std::uint32_t opacity, bool keepAlpha, bool opaque, const std::vector<std::uint16_t>* mask = nullptr) {
     auto dst = dst0;
     const int pixels = static_cast<int>(src.size() / 4);
-    const int done = build({kind, src.data(), dst.data(), pixels, opacity, keepAlpha, opaque});
+    std::vector<std::uint16_t> masked = src;
+    if (mask != nullptr) {
+        const int scaled = build.mask(src.data(), mask->data(), pixels, masked.data());
+        ASSERT_GE(scaled, pixels - 3);
+        for (std::size_t i = static_cast<std::size_t>(scaled); i < static_cast<std::size_t>(pixels); ++i)
+            masked[i * 4 + 3] = static_cast<std::uint16_t>(
+                blend::MaskedAlpha(src[i * 4 + 3], (*mask)[i * 4], (*mask)[i * 4 + 1], (*mask)[i * 4 + 2]));
+    }
+    const int done = build.span({kind, masked.data(), dst.data(), pixels, opacity, keepAlpha, opaque});
     ASSERT_GE(done, 0);
     ASSERT_LE(done, pixels);
     for (std::size_t i = 0; i < static_cast<std::size_t>(pixels); ++i) {
+        Pixel s = At(src, i);
+        if (mask != nullptr) s.a = blend::MaskedAlpha(s.a, (*mask)[i * 4], (*mask)[i * 4 + 1], (*mask)[i * 4 + 2]);
         const Pixel want = i < static_cast<std::size_t>(done)
-                               ? blend::CompositePixel(kind, At(src, i), At(dst0, i), opacity, keepAlpha)
+                               ? blend::CompositePixel(kind, s, At(dst0, i), opacity, keepAlpha)
                                : At(dst0, i);
         ASSERT_EQ(At(dst, i), want) << "kind " << kind << " opacity " << opacity << " keep " << keepAlpha << " opaque "
-                                    << opaque << " pixel " << i << " of " << done;
+                                    << opaque << " masked " << (mask != nullptr) << " pixel " << i << " of " << done;
     }
 }
 
@@ -55,12 +73,16 @@ TEST(VectorSpans, EveryBuildMatchesThePixelArithmetic) {
         for (auto& v : *p) v = rng() % 4 == 0 ? kAlphas[rng() % 11] : static_cast<std::uint16_t>(rng());
     auto opaqueDst = dst;
     for (std::size_t i = 0; i < kPixels; ++i) opaqueDst[i * 4 + 3] = 0xFFFF;
-    for (SpanFn build : Builds()) {
+    std::vector<std::uint16_t> mask(kPixels * 4);
+    for (auto& v : mask) v = rng() % 4 == 0 ? kAlphas[rng() % 11] : static_cast<std::uint16_t>(rng());
+    for (const Build& build : Builds()) {
         for (int kind = 0; kind < kBlendKindCount; ++kind) {
             for (std::uint32_t opacity : {256u, 230u, 1u, 0u}) {
                 Check(build, kind, src, dst, opacity, false, false);
                 Check(build, kind, src, dst, opacity, true, false);
                 Check(build, kind, src, opaqueDst, opacity, true, true);
+                Check(build, kind, src, dst, opacity, false, false, &mask);
+                Check(build, kind, src, opaqueDst, opacity, true, true, &mask);
             }
         }
     }
@@ -82,17 +104,11 @@ TEST(VectorSpans, QuotientKindsOverEveryBackdrop) {
             dst.insert(dst.end(), {e0, e1, e2, 0xFFFF});
         }
     }
-    for (SpanFn build : Builds())
+    for (const Build& build : Builds())
         for (int kind = 11; kind <= 14; ++kind) Check(build, kind, src, dst, 256, false, false);
 }
 
 TEST(VectorSpans, MaskedAlphasInEveryBuild) {
-    using MaskFn = int (*)(const std::uint16_t*, const std::uint16_t*, int, std::uint16_t*);
-    std::vector<MaskFn> builds;
-#if defined(__x86_64__)
-    builds.push_back(&blend_vector::MaskAlphasSse2);
-    if (__builtin_cpu_supports("avx2")) builds.push_back(&blend_vector::MaskAlphasAvx2);
-#endif
     // Every source alpha under greys from black to white, the mask's own alpha changing too.
     static constexpr std::uint16_t kGreys[] = {0, 1, 2, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
     std::vector<std::uint16_t> src, mask;
@@ -105,9 +121,9 @@ TEST(VectorSpans, MaskedAlphasInEveryBuild) {
     }
     src.resize(src.size() - 4);  // an odd count
     const int pixels = static_cast<int>(src.size() / 4);
-    for (MaskFn build : builds) {
+    for (const Build& build : Builds()) {
         std::vector<std::uint16_t> out(src.size(), 0xABCD);
-        const int done = build(src.data(), mask.data(), pixels, out.data());
+        const int done = build.mask(src.data(), mask.data(), pixels, out.data());
         ASSERT_GE(done, pixels - 3);
         ASSERT_LE(done, pixels);
         for (std::size_t i = 0; i < static_cast<std::size_t>(pixels); ++i) {
@@ -115,6 +131,45 @@ TEST(VectorSpans, MaskedAlphasInEveryBuild) {
             for (int c = 0; c < 3; ++c) ASSERT_EQ(out[i * 4 + c], did ? src[i * 4 + c] : 0xABCD) << i;
             const std::uint32_t want = blend::MaskedAlpha(src[i * 4 + 3], mask[i * 4], mask[i * 4 + 1], mask[i * 4 + 2]);
             ASSERT_EQ(out[i * 4 + 3], did ? want : 0xABCD) << "pixel " << i;
+        }
+    }
+}
+
+TEST(VectorSpans, SmoothLumKindsOverEverySourceAlpha) {
+    // Every source alpha crosses each edge of kinds 30 and 31: the shaped alpha's zero (7281)
+    // and jump to full (0x1FFF), and the switch from darkening to brightening (0x7FFF/0x8000).
+    // Colours 0 and 1 brightened from full alpha reach 65537, past 16 bits, and must come out
+    // white rather than wrapped. Each colour takes each channel, over transparent, partial and
+    // opaque backdrops in turn.
+    static constexpr std::uint16_t kColours[] = {0, 1, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
+    static constexpr std::uint16_t kBackdrops[][4] = {
+        {0x1234, 0xFFFF, 0, 0}, {0, 0x8000, 0xFFFF, 0x4000}, {0xFFFF, 0x7FFF, 1, 0xFFFE}, {0x8000, 0, 0xFFFF, 0xFFFF}};
+    constexpr std::size_t kCount = std::size(kColours);
+    std::vector<std::uint16_t> src, dst;
+    for (std::uint32_t alpha = 0; alpha <= 0xFFFF; ++alpha) {
+        for (std::size_t c = 0; c < kCount; ++c) {
+            src.insert(src.end(), {kColours[c], kColours[(c + 1) % kCount], kColours[(c + 2) % kCount],
+                                   static_cast<std::uint16_t>(alpha)});
+            const auto& backdrop = kBackdrops[(alpha + c) % std::size(kBackdrops)];
+            dst.insert(dst.end(), backdrop, backdrop + 4);
+        }
+    }
+    auto opaqueDst = dst;
+    for (std::size_t i = 3; i < opaqueDst.size(); i += 4) opaqueDst[i] = 0xFFFF;
+    // Greys from none to full, with unequal channels whose sum does not divide by 3.
+    std::vector<std::uint16_t> mask;
+    for (std::size_t i = 0; i < src.size() / 4; ++i) {
+        const auto g = static_cast<std::uint16_t>(i * 7);
+        mask.insert(mask.end(), {g, static_cast<std::uint16_t>(0xFFFF - g / 2), static_cast<std::uint16_t>(i % 5 == 0 ? 0 : 0xFFFF), g});
+    }
+    for (const Build& build : Builds()) {
+        for (int kind : {30, 31}) {
+            for (std::uint32_t opacity : {256u, 181u}) {
+                Check(build, kind, src, dst, opacity, false, false);
+                Check(build, kind, src, dst, opacity, true, false);
+                Check(build, kind, src, opaqueDst, opacity, true, true);
+                Check(build, kind, src, dst, opacity, false, false, &mask);
+            }
         }
     }
 }

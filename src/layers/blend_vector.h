@@ -138,55 +138,76 @@ inline V TexturizeBy(V lightness, V b) {
 }
 
 #if defined(ORV_BLEND_VECTOR_AVX2)
-// The quotient kinds. A first guess of each quotient comes from single-precision division in
-// 32-bit lanes; it is made to be the true quotient or one more, so that one comparison of
-// q0 * d with the dividend, in 16-bit halves, makes it exact.
+// The quotient kinds. Each quotient n / d, held to 0xFFFF, comes from a single-precision guess
+// q0 = trunc(n * R), R an approximate reciprocal of d made a little too large, so that q0 is
+// the floor or one more; one comparison of q0 * d with n, in 16-bit halves, then makes it
+// exact. The guess decides nothing but which of the two it is, so the result is the same on
+// every CPU, however its reciprocal approximation falls.
+//
+// Why q0 is the floor or one more: rcp_ps is within a relative 1.5 * 2^-12 of 1 / d (e below;
+// the instruction set promises this bound). One Newton step R = r0 * (C - d * r0) with
+// C = 2 + 2^-18 gives R * d = (1 + 2^-18 (1 + e) - e^2 - t (1 + e)^2)(1 + u)(1 + v), t, u, v
+// the roundings of its three operations. With the guess's own one or two roundings, each at
+// most 2^-23 relative under any rounding mode, n * R / (n / d) - 1 lies within [51, 75] * 2^-24:
+// the guess is above the true quotient q, and below q + 0.29 wherever q < 65536. Where the
+// guess is 65536 or more, q is above 65535, so the result is 0xFFFF; elsewhere trunc(guess)
+// is floor(q) or floor(q) + 1, at most 0xFFFF.
 
-// The 16-bit lanes as floats, in two halves: the low four and the high four of each 128-bit
-// lane, the order that packus_epi32 restores.
-inline __m256 FloatsLow(V v) { return _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v, Zero())); }
-inline __m256 FloatsHigh(V v) { return _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v, Zero())); }
+struct Floats {
+    __m256 low, high;  // the low four and the high four 16-bit lanes of each 128-bit lane,
+                       // the order that the packs restore
+};
 
-// The two halves truncated, held to 65536 first (so every conversion is in range) and packed
-// with saturation, so that anything from 0xFFFF up becomes 0xFFFF.
-inline V Truncated(__m256 low, __m256 high) {
-    const __m256 cap = _mm256_set1_ps(65536.0f);
-    return _mm256_packus_epi32(_mm256_cvttps_epi32(_mm256_min_ps(low, cap)),
-                               _mm256_cvttps_epi32(_mm256_min_ps(high, cap)));
+inline Floats FloatsOf(V v) {
+    return {_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v, Zero())), _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v, Zero()))};
+}
+
+// R of d * 2^-Shift for each lane, as above. d enters as the mantissa of a float of exponent
+// 23 - Shift, less that power of two: exact, and no conversion. A zero d gives NaN.
+template <int Shift>
+inline Floats Reciprocals(V d) {
+    static_assert(Shift == 0 || Shift == 16);
+    const V exponent = Ops::Splat(Shift == 0 ? 0x4B00 : 0x4300);  // the high halves of 2^23, 2^7
+    const __m256 power = _mm256_set1_ps(Shift == 0 ? 8388608.0f : 128.0f);
+    const __m256 c = _mm256_set1_ps(2.0f + 0x1p-18f);
+    const auto one = [&](V bits) {
+        const __m256 x = _mm256_sub_ps(_mm256_castsi256_ps(bits), power);
+        const __m256 r0 = _mm256_rcp_ps(x);
+        return _mm256_mul_ps(r0, _mm256_sub_ps(c, _mm256_mul_ps(x, r0)));
+    };
+    return {one(_mm256_unpacklo_epi16(d, exponent)), one(_mm256_unpackhi_epi16(d, exponent))};
 }
 
 inline V NotAbove(V x, V y) { return Ops::Eq(_mm256_max_epu16(x, y), y); }  // x <= y, unsigned
 
-// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo and d >= 1, from a guess q0 that is
-// the floor or one more, or 0xFFFF where the floor is 0xFFFF or more: q0 less one where the
-// 32-bit product q0 * d exceeds n.
-inline V Corrected(V q0, V d, V nHi, V nLo) {
+// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo, from the guess g (NaN where d = 0,
+// which gives 0xFFFF). Where g < 65536, q0 = trunc(g) is the floor or one more, so that
+// q0 * d - n - 1 lies in [-65536, 65535) and its high half, nHi subtracted from pHi with the
+// low half's borrow, is 0 exactly where q0 is one too many and 0xFFFF where it is right:
+// q = q0 - 1 - that high half. Elsewhere the lanes are replaced by 0xFFFF.
+template <bool NoLowHalf>
+inline V Exact(Floats g, V d, V nHi, V nLo) {
+    const __m256 cap = _mm256_set1_ps(65536.0f);
+    const V full = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(g.low, cap, _CMP_NLT_UQ)),
+                                      _mm256_castps_si256(_mm256_cmp_ps(g.high, cap, _CMP_NLT_UQ)));
+    const V q0 = _mm256_packus_epi32(_mm256_cvttps_epi32(g.low), _mm256_cvttps_epi32(g.high));
     const V pHi = Ops::MulHi(q0, d), pLo = Ops::MulLo(q0, d);
-    const V loAbove = Ops::AndNot(NotAbove(pLo, nLo), Ops::Eq(pHi, nHi));
-    const V notAbove = Ops::AndNot(loAbove, NotAbove(pHi, nHi));
-    return Ops::Sub(Ops::Add(q0, Full()), notAbove);
+    const V borrow = NoLowHalf ? Ops::Eq(pLo, Zero()) : NotAbove(pLo, nLo);  // all ones where pLo <= nLo
+    return Ops::Or(Ops::Sub(Ops::Add(Ops::Add(q0, nHi), Not(pHi)), borrow), full);
 }
 
-// x * 65536 / d held to 0xFFFF, and 0xFFFF wherever x >= d (so for d = 0). Dividend and divisor
-// are exact floats, so the rounded quotient is at least the floor and below the floor plus 2.
+// x * 65536 / d held to 0xFFFF (so 0xFFFF wherever x >= d, and for d = 0).
 inline V ScaledQuotient(V x, V d) {
-    const V d1 = _mm256_max_epu16(d, Ops::Splat(1));
-    const __m256 scale = _mm256_set1_ps(65536.0f);
-    const __m256 low = _mm256_div_ps(_mm256_mul_ps(FloatsLow(x), scale), FloatsLow(d1));
-    const __m256 high = _mm256_div_ps(_mm256_mul_ps(FloatsHigh(x), scale), FloatsHigh(d1));
-    return Ops::Or(Corrected(Truncated(low, high), d1, x, Zero()), NotAbove(d, x));
+    const Floats r = Reciprocals<16>(d), xf = FloatsOf(x);
+    return Exact<true>({_mm256_mul_ps(xf.low, r.low), _mm256_mul_ps(xf.high, r.high)}, d, x, Zero());
 }
 
-// x * x / d held to 0xFFFF, and 0xFFFF where d = 0. x * x is rounded as a float, so the
-// quotient is within a relative 2^-23 of the true one; 0.5 added makes the guess never too
-// small and still below the floor plus 2.
+// x * x / d held to 0xFFFF, and 0xFFFF where d = 0. x * x is rounded as a float, one of the
+// guess's two roundings.
 inline V SquareQuotient(V x, V d) {
-    const V d1 = _mm256_max_epu16(d, Ops::Splat(1));
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 xl = FloatsLow(x), xh = FloatsHigh(x);
-    const __m256 low = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(xl, xl), FloatsLow(d1)), half);
-    const __m256 high = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(xh, xh), FloatsHigh(d1)), half);
-    return Ops::Or(Corrected(Truncated(low, high), d1, Ops::MulHi(x, x), Ops::MulLo(x, x)), Ops::Eq(d, Zero()));
+    const Floats r = Reciprocals<0>(d), xf = FloatsOf(x);
+    const Floats g{_mm256_mul_ps(_mm256_mul_ps(xf.low, xf.low), r.low), _mm256_mul_ps(_mm256_mul_ps(xf.high, xf.high), r.high)};
+    return Exact<false>(g, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
 }
 
 template <int Kind>

@@ -321,36 +321,57 @@ inline void ShapeAlpha(V& s, V& a, V d) {
 
 // Opaque: every destination alpha is 0xFFFF (the view), so the backdrop is the destination
 // and the alpha stays.
+// The part of a pixel group's work up to the backdrop, done a group ahead.
+template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
+[[gnu::always_inline]] inline void FrontOf(const std::uint16_t* source, const std::uint16_t* destination, V opacityScaled,
+                                           V& s, V& a, V& backdrop, V& alpha) {
+    s = Ops::Load(source);
+    const V d = Ops::Load(destination);
+    const V sA = Ops::AlphaOfEachPixel(s);
+    const V dA = Ops::AlphaOfEachPixel(d);
+    a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
+    ShapeAlpha<Kind>(s, a, d);
+    if constexpr (Opaque) {
+        backdrop = d;
+        alpha = d;
+        return;
+    }
+    const V h = Ops::MulHi(Not(dA), a);
+    const V between = Mix(h, s, Not(h), d);
+    backdrop = Select(Ops::Eq(dA, Zero()), s, Select(Ops::Eq(dA, Full()), d, between));
+    alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
+}
+
+template <int Kind>
+[[gnu::always_inline]] inline void Back(V s, V a, V backdrop, V alpha, std::uint16_t* destination) {
+    const V x = ColourRule<Kind>(s, backdrop);
+    Ops::Store(destination, Ops::JoinAlpha(alpha, Mix(Not(a), backdrop, a, x)));
+}
+
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
+    constexpr int n = Ops::kPixels;
+    if (pixels < n) return 0;
+    V s, a, backdrop, alpha;
+    FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source, destination, opacityScaled, s, a, backdrop, alpha);
     int i = 0;
-    for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
+    for (; i + 2 * n <= pixels; i += n) {
         if ((i & 7) == 0) {  // once per 64-byte line of each plane
             PrefetchAhead(source + i * 4, kPrefetchAhead);
             PrefetchAhead<true>(destination + i * 4, kPrefetchAhead);
         }
-        V s = Ops::Load(source + i * 4);
-        const V d = Ops::Load(destination + i * 4);
-        const V sA = Ops::AlphaOfEachPixel(s);
-        const V dA = Ops::AlphaOfEachPixel(d);
-        // (sA * opacity) >> 8 as the high half of sA * (opacity << 8); 256 keeps sA.
-        V a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
-        ShapeAlpha<Kind>(s, a, d);
-        const V ia = Not(a);
-        if constexpr (Opaque) {
-            Ops::Store(destination + i * 4, Ops::JoinAlpha(d, Mix(ia, d, a, ColourRule<Kind>(s, d))));
-            continue;
-        }
-        const V h = Ops::MulHi(Not(dA), a);
-        const V between = Mix(h, s, Not(h), d);
-        const V backdrop = Select(Ops::Eq(dA, Zero()), s, Select(Ops::Eq(dA, Full()), d, between));
-        const V x = ColourRule<Kind>(s, backdrop);
-        const V y = Mix(ia, backdrop, a, x);
-        const V alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
-        Ops::Store(destination + i * 4, Ops::JoinAlpha(alpha, y));
+        V s1, a1, backdrop1, alpha1;
+        FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source + (i + n) * 4, destination + (i + n) * 4, opacityScaled, s1, a1,
+                                                      backdrop1, alpha1);
+        Back<Kind>(s, a, backdrop, alpha, destination + i * 4);
+        s = s1;
+        a = a1;
+        backdrop = backdrop1;
+        alpha = alpha1;
     }
-    return i;
+    Back<Kind>(s, a, backdrop, alpha, destination + i * 4);
+    return i + n;
 }
 
 template <int Kind>

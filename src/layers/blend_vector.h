@@ -122,20 +122,26 @@ inline V Lightness(V s) {
 // (x * y) >> 15 where the result fits 16 bits.
 inline V Product15(V x, V y) { return Ops::Or(Ops::Shl<1>(Ops::MulHi(x, y)), Ops::Shr<15>(Ops::MulLo(x, y))); }
 
-// trunc(1.75 * v) = (7v) >> 2 = (v * 0xE000) >> 15, which fits 16 bits for v <= 0x8000: one
-// product in two halves in place of three shifted sums and a carry fix.
-inline V SevenQuarters(V v) { return Product15(v, Ops::Splat(0xE000)); }
+// trunc(1.75 * v) = v + floor(3v / 4), the second the high half of v * 0xC000; it fits 16
+// bits for v <= 0x8000.
+inline V SevenQuarters(V v) { return Ops::Add(v, Ops::MulHi(v, Ops::Splat(0xC000))); }
 
 // Lowers b by the source lightness's shortfall below 0x7FFF or raises it by its excess, each
-// scaled by `Scaled` (the plain difference or seven quarters of it).
+// scaled by `Scaled` (the plain difference or seven quarters of it). One of the two is 0, so
+// both steps are taken and nothing is chosen.
 template <bool Scaled>
 inline V TexturizeBy(V lightness, V b) {
     const V half = Ops::Splat(0x7FFF);
-    const V lower = Less(lightness, half);
-    V amount = Ops::Or(Ops::SubSat(half, lightness), Ops::SubSat(lightness, half));  // |L - 0x7FFF|
-    if constexpr (Scaled) amount = SevenQuarters(amount);
-    return Select(lower, Ops::SubSat(b, amount), Ops::AddSat(b, amount));
+    V up = Ops::SubSat(lightness, half), down = Ops::SubSat(half, lightness);
+    if constexpr (Scaled) {
+        up = SevenQuarters(up);
+        down = SevenQuarters(down);
+    }
+    return Ops::AddSat(Ops::SubSat(b, down), up);
 }
+
+// The source's lightness as an emboss over the colour d below.
+inline V Emboss(V s, V d) { return TexturizeBy<true>(Lightness(s), d); }
 
 #if defined(ORV_BLEND_VECTOR_AVX2)
 // The quotient kinds. Each quotient n / d, held to 0xFFFF, comes from a single-precision guess
@@ -283,20 +289,22 @@ inline void ShapeAlpha(V& s, V& a, V d) {
         s = Select(none, s, a);
         a = Select(none, a, Full());
     }
-    if constexpr (Kind >= 26 && Kind <= 28) {
-        // Darken by twice the shortfall below half, or brighten by twice the excess (the
-        // excess added twice, saturating, as twice it may not fit 16 bits). Kind 28 keeps the
-        // colour below half and lowers the alpha there instead.
-        const V low = Less(a, Ops::Splat(0x7FFF));
-        const V shortfall2 = Ops::Shl<1>(Ops::Sub(Ops::Splat(0x7FFF), a));
-        const V darker = Kind == 28 ? s : Ops::SubSat(s, shortfall2);
-        const V excess = Ops::Sub(a, Ops::Splat(0x7FFF));
-        const V brighter = Ops::AddSat(Ops::AddSat(s, excess), excess);
-        V shaped = Select(low, darker, brighter);
-        if constexpr (Kind != 26) shaped = TexturizeBy<true>(Lightness(shaped), d);  // the emboss over D
-        const V alpha = Kind == 28 ? Select(low, Ops::SubSat(a, shortfall2), Full()) : Full();
-        s = Select(none, s, shaped);
-        a = Select(none, a, alpha);
+    if constexpr (Kind == 26 || Kind == 28) {
+        // Darken by twice the shortfall below half, or brighten by twice the excess (added
+        // twice, saturating, as twice it may not fit 16 bits). One of the two is 0, so both
+        // steps are taken. Kind 28 keeps the colour below half and lowers the alpha there
+        // instead; at a = 0 that alpha is 0 already.
+        const V shortfall = Ops::SubSat(Ops::Splat(0x7FFF), a);
+        const V excess = Ops::SubSat(a, Ops::Splat(0x7FFF));
+        const V darker = Kind == 28 ? s : Ops::SubSat(s, Ops::Shl<1>(shortfall));
+        const V shaded = Ops::AddSat(Ops::AddSat(darker, excess), excess);
+        if constexpr (Kind == 28) {
+            s = Select(none, s, Emboss(shaded, d));
+            a = Ops::Or(Ops::SubSat(a, Ops::Shl<1>(shortfall)), Ops::Eq(shortfall, Zero()));
+        } else {
+            s = Select(none, s, shaded);
+            a = Select(none, a, Full());
+        }
     }
     if constexpr (Kind == 29) {
         // a - 4 * (0x7FFF - a) is not negative exactly from a = 26214 on, where the product
@@ -321,6 +329,32 @@ inline void ShapeAlpha(V& s, V& a, V d) {
 
 // Opaque: every destination alpha is 0xFFFF (the view), so the backdrop is the destination
 // and the alpha stays.
+// Kind 27 makes every alpha it keeps 0xFFFF and leaves 0 as 0, so the mixes fold: with a = 0
+// the colour is the backdrop less one (saturating), with 0xFFFF it is the embossed colour
+// less one, and the new alpha is 0xFFFE, or 0xFFFF over an opaque destination. Returns the
+// embossed colour in s, the mask of a = 0 in a, that backdrop less nothing in backdrop and
+// the alpha lanes in alpha, for Back.
+template <bool KeepAlpha, bool Opaque>
+[[gnu::always_inline]] inline void Emboss27(V& s, V& a, V d, V dA, V& backdrop, V& alpha) {
+    const V none = Ops::Eq(a, Zero());
+    const V shortfall = Ops::SubSat(Ops::Splat(0x7FFF), a);
+    const V excess = Ops::SubSat(a, Ops::Splat(0x7FFF));
+    const V shaded = Ops::AddSat(Ops::AddSat(Ops::SubSat(s, Ops::Shl<1>(shortfall)), excess), excess);
+    const V embossed = Emboss(shaded, d);
+    if constexpr (Opaque) {
+        backdrop = d;
+        alpha = d;
+    } else {
+        // The backdrop under a = 0: the source over a transparent destination, the
+        // destination over an opaque one, and (0xFFFF * d) >> 16 in between.
+        const V opaque = Ops::Eq(dA, Full());
+        backdrop = Select(Ops::Eq(dA, Zero()), s, Select(opaque, d, Ops::SubSat(d, Ops::Splat(1))));
+        alpha = KeepAlpha ? d : Select(none, dA, Ops::Or(opaque, Ops::Splat(0xFFFE)));
+    }
+    s = embossed;
+    a = none;
+}
+
 // The part of a pixel group's work up to the backdrop, done a group ahead.
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 [[gnu::always_inline]] inline void FrontOf(const std::uint16_t* source, const std::uint16_t* destination, V opacityScaled,
@@ -330,6 +364,10 @@ template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
     const V sA = Ops::AlphaOfEachPixel(s);
     const V dA = Ops::AlphaOfEachPixel(d);
     a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
+    if constexpr (Kind == 27) {
+        Emboss27<KeepAlpha, Opaque>(s, a, d, dA, backdrop, alpha);
+        return;
+    }
     ShapeAlpha<Kind>(s, a, d);
     if constexpr (Opaque) {
         backdrop = d;
@@ -344,6 +382,10 @@ template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 
 template <int Kind>
 [[gnu::always_inline]] inline void Back(V s, V a, V backdrop, V alpha, std::uint16_t* destination) {
+    if constexpr (Kind == 27) {  // a is the mask of the pixels left as they were
+        Ops::Store(destination, Ops::JoinAlpha(alpha, Ops::SubSat(Select(a, backdrop, s), Ops::Splat(1))));
+        return;
+    }
     const V x = ColourRule<Kind>(s, backdrop);
     Ops::Store(destination, Ops::JoinAlpha(alpha, Mix(Not(a), backdrop, a, x)));
 }

@@ -186,49 +186,80 @@ inline Floats Reciprocals(V d) {
 
 inline V NotAbove(V x, V y) { return Ops::Eq(_mm256_max_epu16(x, y), y); }  // x <= y, unsigned
 
-// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo, from the guess g (NaN where d = 0,
-// which gives 0xFFFF). Where g < 65536, q0 = trunc(g) is the floor or one more, so that
-// q0 * d - n - 1 lies in [-65536, 65535) and its high half, nHi subtracted from pHi with the
-// low half's borrow, is 0 exactly where q0 is one too many and 0xFFFF where it is right:
-// q = q0 - 1 - that high half. Elsewhere the lanes are replaced by 0xFFFF.
-template <bool NoLowHalf>
+// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo, from the guess g (NaN where d = 0).
+// Where g < 65536, q0 = trunc(g) is the floor or one more, so that q0 * d - n - 1 lies in
+// [-65536, 65535) and its high half, nHi subtracted from pHi with the low half's borrow, is 0
+// exactly where q0 is one too many and 0xFFFF where it is right: q = q0 - 1 - that high half.
+// The other lanes become 0xFFFF. Scaled (nLo = 0, n = x * 65536): those are the lanes where
+// x >= d, as elsewhere q <= 65536 - 65536 / d is below 65535 by more than the guess's 0.29.
+template <bool Scaled>
 inline V Exact(Floats g, V d, V nHi, V nLo) {
-    const __m256 cap = _mm256_set1_ps(65536.0f);
-    const V full = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(g.low, cap, _CMP_NLT_UQ)),
-                                      _mm256_castps_si256(_mm256_cmp_ps(g.high, cap, _CMP_NLT_UQ)));
+    V full;
+    if constexpr (Scaled) {
+        full = NotAbove(d, nHi);
+    } else {
+        const __m256 cap = _mm256_set1_ps(65536.0f);
+        full = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(g.low, cap, _CMP_NLT_UQ)),
+                                  _mm256_castps_si256(_mm256_cmp_ps(g.high, cap, _CMP_NLT_UQ)));
+    }
     const V q0 = _mm256_packus_epi32(_mm256_cvttps_epi32(g.low), _mm256_cvttps_epi32(g.high));
     const V pHi = Ops::MulHi(q0, d), pLo = Ops::MulLo(q0, d);
-    const V borrow = NoLowHalf ? Ops::Eq(pLo, Zero()) : NotAbove(pLo, nLo);  // all ones where pLo <= nLo
+    const V borrow = Scaled ? Ops::Eq(pLo, Zero()) : NotAbove(pLo, nLo);  // all ones where pLo <= nLo
     return Ops::Or(Ops::Sub(Ops::Add(Ops::Add(q0, nHi), Not(pHi)), borrow), full);
 }
 
-// x * 65536 / d held to 0xFFFF (so 0xFFFF wherever x >= d, and for d = 0).
-inline V ScaledQuotient(V x, V d) {
-    const Floats r = Reciprocals<16>(d), xf = FloatsOf(x);
-    return Exact<true>({_mm256_mul_ps(xf.low, r.low), _mm256_mul_ps(xf.high, r.high)}, d, x, Zero());
+// The quotients of the kinds: Dodge x * 65536 / d, Burn 0xFFFF less that, Reflect and Glow
+// x * x / d, each held to 0xFFFF and 0xFFFF for d = 0 (so, scaled, wherever x >= d). The span
+// loops form the float guess a pixel group ahead of the rest.
+template <int Kind>
+inline V Dividend(V s, V b) {
+    if constexpr (Kind == 12) return Not(b);
+    return Kind == 14 ? s : b;
+}
+template <int Kind>
+inline V Divisor(V s, V b) {
+    if constexpr (Kind == 12) return s;
+    return Kind == 14 ? Not(b) : Not(s);
 }
 
-// x * x / d held to 0xFFFF, and 0xFFFF where d = 0. x * x is rounded as a float, one of the
-// guess's two roundings.
-inline V SquareQuotient(V x, V d) {
-    const Floats r = Reciprocals<0>(d), xf = FloatsOf(x);
-    const Floats g{_mm256_mul_ps(_mm256_mul_ps(xf.low, xf.low), r.low), _mm256_mul_ps(_mm256_mul_ps(xf.high, xf.high), r.high)};
-    return Exact<false>(g, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
+// x * x is rounded as a float, one of the guess's two roundings.
+template <int Kind>
+inline Floats GuessOf(V s, V b) {
+    const V d = Divisor<Kind>(s, b);
+    const Floats x = FloatsOf(Dividend<Kind>(s, b));
+    if constexpr (Kind <= 12) {
+        const Floats r = Reciprocals<16>(d);
+        return {_mm256_mul_ps(x.low, r.low), _mm256_mul_ps(x.high, r.high)};
+    } else {
+        const Floats r = Reciprocals<0>(d);
+        return {_mm256_mul_ps(_mm256_mul_ps(x.low, x.low), r.low), _mm256_mul_ps(_mm256_mul_ps(x.high, x.high), r.high)};
+    }
 }
 
 template <int Kind>
-inline V Quotient(V s, V b) {
-    if constexpr (Kind == 11) return ScaledQuotient(b, Not(s));
-    if constexpr (Kind == 12) return Not(ScaledQuotient(Not(b), s));
-    if constexpr (Kind == 13) return SquareQuotient(b, Not(s));
-    return SquareQuotient(s, Not(b));
+inline V Quotient(V s, V b, Floats guess) {
+    const V x = Dividend<Kind>(s, b), d = Divisor<Kind>(s, b);
+    if constexpr (Kind <= 12) {
+        const V q = Exact<true>(guess, d, x, Zero());
+        return Kind == 12 ? Not(q) : q;
+    }
+    return Exact<false>(guess, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
 }
+template <int Kind>
+inline V Quotient(V s, V b) { return Quotient<Kind>(s, b, GuessOf<Kind>(s, b)); }
+
+using Guess = Floats;
 inline constexpr bool kHasQuotients = true;
 #else
+struct Guess {};
 template <int Kind>
-inline V Quotient(V s, V) { return s; }
+inline Guess GuessOf(V, V) { return {}; }
+template <int Kind>
+inline V Quotient(V s, V, Guess) { return s; }
 inline constexpr bool kHasQuotients = false;
 #endif
+
+constexpr bool IsQuotient(int kind) { return kind >= 11 && kind <= 14; }
 
 template <int Kind>
 inline V ColourRule(V s, V b) {
@@ -258,7 +289,6 @@ inline V ColourRule(V s, V b) {
         const V carry = Less(Ops::Add(low, m), low);  // all ones where the sum wrapped
         return Ops::Sub(Ops::MulHi(Ops::Sub(n, m), b), carry);
     }
-    if constexpr (Kind >= 11 && Kind <= 14) return Quotient<Kind>(s, b);
     if constexpr (Kind == 15) return Ops::AddSat(s, b);
     if constexpr (Kind == 16) return Ops::SubSat(s, Not(b));
     if constexpr (Kind == 19) return b;
@@ -358,7 +388,7 @@ template <bool KeepAlpha, bool Opaque>
 // The part of a pixel group's work up to the backdrop, done a group ahead.
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 [[gnu::always_inline]] inline void FrontOf(const std::uint16_t* source, const std::uint16_t* destination, V opacityScaled,
-                                           V& s, V& a, V& backdrop, V& alpha) {
+                                           V& s, V& a, V& backdrop, V& alpha, Guess& guess) {
     s = Ops::Load(source);
     const V d = Ops::Load(destination);
     const V sA = Ops::AlphaOfEachPixel(s);
@@ -372,21 +402,26 @@ template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
     if constexpr (Opaque) {
         backdrop = d;
         alpha = d;
-        return;
+    } else {
+        const V h = Ops::MulHi(Not(dA), a);
+        const V between = Mix(h, s, Not(h), d);
+        backdrop = Select(Ops::Eq(dA, Zero()), s, Select(Ops::Eq(dA, Full()), d, between));
+        alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
     }
-    const V h = Ops::MulHi(Not(dA), a);
-    const V between = Mix(h, s, Not(h), d);
-    backdrop = Select(Ops::Eq(dA, Zero()), s, Select(Ops::Eq(dA, Full()), d, between));
-    alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
+    if constexpr (IsQuotient(Kind)) guess = GuessOf<Kind>(s, backdrop);
 }
 
 template <int Kind>
-[[gnu::always_inline]] inline void Back(V s, V a, V backdrop, V alpha, std::uint16_t* destination) {
+[[gnu::always_inline]] inline void Back(V s, V a, V backdrop, V alpha, Guess guess, std::uint16_t* destination) {
     if constexpr (Kind == 27) {  // a is the mask of the pixels left as they were
         Ops::Store(destination, Ops::JoinAlpha(alpha, Ops::SubSat(Select(a, backdrop, s), Ops::Splat(1))));
         return;
     }
-    const V x = ColourRule<Kind>(s, backdrop);
+    V x;
+    if constexpr (IsQuotient(Kind))
+        x = Quotient<Kind>(s, backdrop, guess);
+    else
+        x = ColourRule<Kind>(s, backdrop);
     Ops::Store(destination, Ops::JoinAlpha(alpha, Mix(Not(a), backdrop, a, x)));
 }
 
@@ -396,7 +431,8 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
     constexpr int n = Ops::kPixels;
     if (pixels < n) return 0;
     V s, a, backdrop, alpha;
-    FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source, destination, opacityScaled, s, a, backdrop, alpha);
+    Guess guess{};
+    FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source, destination, opacityScaled, s, a, backdrop, alpha, guess);
     int i = 0;
     for (; i + 2 * n <= pixels; i += n) {
         if ((i & 7) == 0) {  // once per 64-byte line of each plane
@@ -404,15 +440,17 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
             PrefetchAhead<true>(destination + i * 4, kPrefetchAhead);
         }
         V s1, a1, backdrop1, alpha1;
+        Guess guess1{};
         FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source + (i + n) * 4, destination + (i + n) * 4, opacityScaled, s1, a1,
-                                                      backdrop1, alpha1);
-        Back<Kind>(s, a, backdrop, alpha, destination + i * 4);
+                                                      backdrop1, alpha1, guess1);
+        Back<Kind>(s, a, backdrop, alpha, guess, destination + i * 4);
         s = s1;
         a = a1;
         backdrop = backdrop1;
         alpha = alpha1;
+        guess = guess1;
     }
-    Back<Kind>(s, a, backdrop, alpha, destination + i * 4);
+    Back<Kind>(s, a, backdrop, alpha, guess, destination + i * 4);
     return i + n;
 }
 

@@ -153,8 +153,9 @@ inline V Emboss(V s, V d) { return TexturizeBy<true>(Lightness(s), d); }
 // Why q0 is the floor or one more: rcp_ps is within a relative 1.5 * 2^-12 of 1 / d (e below;
 // the instruction set promises this bound). One Newton step R = r0 * (C - d * r0) with
 // C = 2 + 2^-18 gives R * d = (1 + 2^-18 (1 + e) - e^2 - t (1 + e)^2)(1 + u)(1 + v), t, u, v
-// the roundings of its three operations. With the guess's own one or two roundings, each at
-// most 2^-23 relative under any rounding mode, n * R / (n / d) - 1 lies within [51, 75] * 2^-24:
+// the roundings of its three operations. With the guess's own one or two roundings (n * R, or
+// (n * r0) * (C - d * r0) in the same number of steps), each at most 2^-23 relative under any
+// rounding mode, the guess over n / d less 1 lies within [51, 75] * 2^-24:
 // the guess is above the true quotient q, and below q + 0.29 wherever q < 65536. Where the
 // guess is 65536 or more, q is above 65535, so the result is 0xFFFF; elsewhere trunc(guess)
 // is floor(q) or floor(q) + 1, at most 0xFFFF.
@@ -170,28 +171,32 @@ inline Floats FloatsOf(V v) {
 
 // R of d * 2^-Shift for each lane, as above. d enters as the mantissa of a float of exponent
 // 23 - Shift, less that power of two: exact, and no conversion. A zero d gives NaN.
-template <int Shift>
-inline Floats Reciprocals(V d) {
+template <int Shift, bool LateDivisor>
+inline Floats Guesses(V d, Floats n) {
     static_assert(Shift == 0 || Shift == 16);
     const V exponent = Ops::Splat(Shift == 0 ? 0x4B00 : 0x4300);  // the high halves of 2^23, 2^7
     const __m256 power = _mm256_set1_ps(Shift == 0 ? 8388608.0f : 128.0f);
     const __m256 c = _mm256_set1_ps(2.0f + 0x1p-18f);
-    const auto one = [&](V bits) {
+    const auto one = [&](V bits, __m256 nf) {
         const __m256 x = _mm256_sub_ps(_mm256_castsi256_ps(bits), power);
         const __m256 r0 = _mm256_rcp_ps(x);
-        return _mm256_mul_ps(r0, _mm256_sub_ps(c, _mm256_mul_ps(x, r0)));
+        const __m256 step = _mm256_sub_ps(c, _mm256_mul_ps(x, r0));
+        // The same two roundings either way; a divisor known late starts n * r0 alongside
+        // the step in place of after it.
+        return LateDivisor ? _mm256_mul_ps(_mm256_mul_ps(nf, r0), step) : _mm256_mul_ps(nf, _mm256_mul_ps(r0, step));
     };
-    return {one(_mm256_unpacklo_epi16(d, exponent)), one(_mm256_unpackhi_epi16(d, exponent))};
+    return {one(_mm256_unpacklo_epi16(d, exponent), n.low), one(_mm256_unpackhi_epi16(d, exponent), n.high)};
 }
 
 inline V NotAbove(V x, V y) { return Ops::Eq(_mm256_max_epu16(x, y), y); }  // x <= y, unsigned
 
 // floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo, from the guess g (NaN where d = 0).
 // Where g < 65536, q0 = trunc(g) is the floor or one more, so that q0 * d - n - 1 lies in
-// [-65536, 65535) and its high half, nHi subtracted from pHi with the low half's borrow, is 0
-// exactly where q0 is one too many and 0xFFFF where it is right: q = q0 - 1 - that high half.
-// The other lanes become 0xFFFF. Scaled (nLo = 0, n = x * 65536): those are the lanes where
-// x >= d, as elsewhere q <= 65536 - 65536 / d is below 65535 by more than the guess's 0.29.
+// [-65536, 65535) and its high half, pHi - nHi less the borrow [pLo <= nLo], is 0 exactly where
+// q0 is one too many and 0xFFFF where it is right: q = q0 - 1 - that high half, which is
+// q0 + nHi - pHi - [pLo > nLo]. The other lanes become 0xFFFF. Scaled (nLo = 0,
+// n = x * 65536): those are the lanes where x >= d, as elsewhere q <= 65536 - 65536 / d is
+// below 65535 by more than the guess's 0.29.
 template <bool Scaled>
 inline V Exact(Floats g, V d, V nHi, V nLo) {
     V full;
@@ -204,8 +209,8 @@ inline V Exact(Floats g, V d, V nHi, V nLo) {
     }
     const V q0 = _mm256_packus_epi32(_mm256_cvttps_epi32(g.low), _mm256_cvttps_epi32(g.high));
     const V pHi = Ops::MulHi(q0, d), pLo = Ops::MulLo(q0, d);
-    const V borrow = Scaled ? Ops::Eq(pLo, Zero()) : NotAbove(pLo, nLo);  // all ones where pLo <= nLo
-    return Ops::Or(Ops::Sub(Ops::Add(Ops::Add(q0, nHi), Not(pHi)), borrow), full);
+    const V above = _mm256_min_epu16(Scaled ? pLo : Ops::SubSat(pLo, nLo), Ops::Splat(1));  // [pLo > nLo]
+    return Ops::Or(Ops::Sub(Ops::Sub(Ops::Add(q0, nHi), pHi), above), full);
 }
 
 // The quotients of the kinds: Dodge x * 65536 / d, Burn 0xFFFF less that, Reflect and Glow
@@ -227,13 +232,8 @@ template <int Kind>
 inline Floats GuessOf(V s, V b) {
     const V d = Divisor<Kind>(s, b);
     const Floats x = FloatsOf(Dividend<Kind>(s, b));
-    if constexpr (Kind <= 12) {
-        const Floats r = Reciprocals<16>(d);
-        return {_mm256_mul_ps(x.low, r.low), _mm256_mul_ps(x.high, r.high)};
-    } else {
-        const Floats r = Reciprocals<0>(d);
-        return {_mm256_mul_ps(_mm256_mul_ps(x.low, x.low), r.low), _mm256_mul_ps(_mm256_mul_ps(x.high, x.high), r.high)};
-    }
+    if constexpr (Kind <= 12) return Guesses<16, false>(d, x);
+    return Guesses<0, Kind == 14>(d, {_mm256_mul_ps(x.low, x.low), _mm256_mul_ps(x.high, x.high)});
 }
 
 template <int Kind>

@@ -1,9 +1,11 @@
-// Vector span loops for the kinds whose colour rule needs no division, no floating point and
-// no lightness: they work on the RGBA64 pixels as they lie, one 16-bit lane per channel, with
-// the pixel's alphas broadcast across its four lanes. Every product of two 16-bit values that
-// the arithmetic shifts right by 8 twice is split into its high and low halves, which gives the
-// same truncations exactly: ((p >> 8) + (q >> 8)) >> 8 = hi(p) + hi(q) + ((lo(p) >> 8) +
-// (lo(q) >> 8)) >> 8. The compositor checks these loops against the one-pixel arithmetic.
+// Vector span loops for the blend kinds: they work on the RGBA64 pixels as they lie, one
+// 16-bit lane per channel, with the pixel's alphas broadcast across its four lanes. Every
+// product of two 16-bit values that the arithmetic shifts right by 8 twice is split into its
+// high and low halves, which gives the same truncations exactly: ((p >> 8) + (q >> 8)) >> 8 =
+// hi(p) + hi(q) + ((lo(p) >> 8) + (lo(q) >> 8)) >> 8. The quotient kinds (AVX2 only) take a
+// float guess made exact by one integer step. Each loop forms a pixel group's backdrop (and a
+// quotient's guess) one group ahead of its colour rule and mix, so that the two chains
+// overlap. The compositor checks these loops against the one-pixel arithmetic.
 //
 // Everything here has internal linkage: the header is compiled once per instruction set, by
 // files that include nothing else of the engine.
@@ -169,8 +171,9 @@ inline Floats FloatsOf(V v) {
     return {_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v, Zero())), _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v, Zero()))};
 }
 
-// R of d * 2^-Shift for each lane, as above. d enters as the mantissa of a float of exponent
-// 23 - Shift, less that power of two: exact, and no conversion. A zero d gives NaN.
+// The guesses of n / (d * 2^-Shift), lane by lane, as above. d enters as the mantissa of a
+// float of exponent 23 - Shift, less that power of two: exact without a conversion. A zero d
+// gives NaN.
 template <int Shift, bool LateDivisor>
 inline Floats Guesses(V d, Floats n) {
     static_assert(Shift == 0 || Shift == 16);
@@ -357,13 +360,11 @@ inline void ShapeAlpha(V& s, V& a, V d) {
     }
 }
 
-// Opaque: every destination alpha is 0xFFFF (the view), so the backdrop is the destination
-// and the alpha stays.
 // Kind 27 makes every alpha it keeps 0xFFFF and leaves 0 as 0, so the mixes fold: with a = 0
 // the colour is the backdrop less one (saturating), with 0xFFFF it is the embossed colour
-// less one, and the new alpha is 0xFFFE, or 0xFFFF over an opaque destination. Returns the
-// embossed colour in s, the mask of a = 0 in a, that backdrop less nothing in backdrop and
-// the alpha lanes in alpha, for Back.
+// less one, and the new alpha is 0xFFFE, or 0xFFFF over an opaque destination. Leaves for
+// Back the embossed colour in s, the mask of a = 0 in a, the backdrop of those pixels in
+// backdrop and the new alpha in alpha.
 template <bool KeepAlpha, bool Opaque>
 [[gnu::always_inline]] inline void Emboss27(V& s, V& a, V d, V dA, V& backdrop, V& alpha) {
     const V none = Ops::Eq(a, Zero());
@@ -385,7 +386,9 @@ template <bool KeepAlpha, bool Opaque>
     a = none;
 }
 
-// The part of a pixel group's work up to the backdrop, done a group ahead.
+// The part of a pixel group's work up to the backdrop, done a group ahead. Opaque: every
+// destination alpha is 0xFFFF (the view), so the backdrop is the destination and the alpha
+// stays.
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 [[gnu::always_inline]] inline void FrontOf(const std::uint16_t* source, const std::uint16_t* destination, V opacityScaled,
                                            V& s, V& a, V& backdrop, V& alpha, Guess& guess) {
@@ -393,6 +396,7 @@ template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
     const V d = Ops::Load(destination);
     const V sA = Ops::AlphaOfEachPixel(s);
     const V dA = Ops::AlphaOfEachPixel(d);
+    // (sA * opacity) >> 8 as the high half of sA * (opacity << 8); 256 keeps sA.
     a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
     if constexpr (Kind == 27) {
         Emboss27<KeepAlpha, Opaque>(s, a, d, dA, backdrop, alpha);

@@ -158,9 +158,8 @@ inline V Emboss(V s, V d) { return TexturizeBy<true>(Lightness(s), d); }
 // the roundings of its three operations. With the guess's own one or two roundings (n * R, or
 // (n * r0) * (C - d * r0) in the same number of steps), each at most 2^-23 relative under any
 // rounding mode, the guess over n / d less 1 lies within [51, 75] * 2^-24:
-// the guess is above the true quotient q, and below q + 0.29 wherever q < 65536. Where the
-// guess is 65536 or more, q is above 65535, so the result is 0xFFFF; elsewhere trunc(guess)
-// is floor(q) or floor(q) + 1, at most 0xFFFF.
+// the guess is above the true quotient q, and below q + 0.29 wherever q < 65536, where
+// trunc(guess) is then floor(q) or floor(q) + 1.
 
 struct Floats {
     __m256 low, high;  // the low four and the high four 16-bit lanes of each 128-bit lane,
@@ -193,22 +192,23 @@ inline Floats Guesses(V d, Floats n) {
 
 inline V NotAbove(V x, V y) { return Ops::Eq(_mm256_max_epu16(x, y), y); }  // x <= y, unsigned
 
-// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo, from the guess g (NaN where d = 0).
-// Where g < 65536, q0 = trunc(g) is the floor or one more, so that q0 * d - n - 1 lies in
-// [-65536, 65535) and its high half, pHi - nHi less the borrow [pLo <= nLo], is 0 exactly where
-// q0 is one too many and 0xFFFF where it is right: q = q0 - 1 - that high half, which is
-// q0 + nHi - pHi - [pLo > nLo]. The other lanes become 0xFFFF. Scaled (nLo = 0,
-// n = x * 65536): those are the lanes where x >= d, as elsewhere q <= 65536 - 65536 / d is
-// below 65535 by more than the guess's 0.29.
-template <bool Scaled>
+// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo, from the guess g. Where n >= 65536 d,
+// which is exactly where nHi >= d (so wherever d = 0), the result is 0xFFFF. Elsewhere
+// q < 65536, so q0 = trunc(g), 65536 packed to 0xFFFF, is the floor or one more, so that
+// q0 * d - n - 1 lies in [-65536, 65535) and its high half, pHi - nHi less the borrow
+// [pLo <= nLo], is 0 exactly where q0 is one too many and 0xFFFF where it is right:
+// q = q0 - 1 - that high half, which is q0 + nHi - pHi - [pLo > nLo]. FloatMask takes the
+// 0xFFFF lanes from g >= 65536 (or NaN, d = 0) in place of nHi >= d, as Glow runs faster so:
+// there q > 65535, and below it q < 65536.
+template <bool Scaled, bool FloatMask = false>
 inline V Exact(Floats g, V d, V nHi, V nLo) {
     V full;
-    if constexpr (Scaled) {
-        full = NotAbove(d, nHi);
-    } else {
+    if constexpr (FloatMask) {
         const __m256 cap = _mm256_set1_ps(65536.0f);
         full = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(g.low, cap, _CMP_NLT_UQ)),
                                   _mm256_castps_si256(_mm256_cmp_ps(g.high, cap, _CMP_NLT_UQ)));
+    } else {
+        full = NotAbove(d, nHi);
     }
     const V q0 = _mm256_packus_epi32(_mm256_cvttps_epi32(g.low), _mm256_cvttps_epi32(g.high));
     const V pHi = Ops::MulHi(q0, d), pLo = Ops::MulLo(q0, d);
@@ -246,7 +246,7 @@ inline V Quotient(V s, V b, Floats guess) {
         const V q = Exact<true>(guess, d, x, Zero());
         return Kind == 12 ? Not(q) : q;
     }
-    return Exact<false>(guess, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
+    return Exact<false, Kind == 14>(guess, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
 }
 template <int Kind>
 inline V Quotient(V s, V b) { return Quotient<Kind>(s, b, GuessOf<Kind>(s, b)); }

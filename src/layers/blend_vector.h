@@ -1,9 +1,11 @@
-// Vector span loops for the kinds whose colour rule needs no division, no floating point and
-// no lightness: they work on the RGBA64 pixels as they lie, one 16-bit lane per channel, with
-// the pixel's alphas broadcast across its four lanes. Every product of two 16-bit values that
-// the arithmetic shifts right by 8 twice is split into its high and low halves, which gives the
-// same truncations exactly: ((p >> 8) + (q >> 8)) >> 8 = hi(p) + hi(q) + ((lo(p) >> 8) +
-// (lo(q) >> 8)) >> 8. The compositor checks these loops against the one-pixel arithmetic.
+// Vector span loops for the blend kinds: they work on the RGBA64 pixels as they lie, one
+// 16-bit lane per channel, with the pixel's alphas broadcast across its four lanes. Every
+// product of two 16-bit values that the arithmetic shifts right by 8 twice is split into its
+// high and low halves, which gives the same truncations exactly: ((p >> 8) + (q >> 8)) >> 8 =
+// hi(p) + hi(q) + ((lo(p) >> 8) + (lo(q) >> 8)) >> 8. The quotient kinds (AVX2 only) take a
+// float guess made exact by one integer step. Each loop forms a pixel group's backdrop (and a
+// quotient's guess) one group ahead of its colour rule and mix, so that the two chains
+// overlap. The compositor checks these loops against the one-pixel arithmetic.
 //
 // Everything here has internal linkage: the header is compiled once per instruction set, by
 // files that include nothing else of the engine.
@@ -122,86 +124,145 @@ inline V Lightness(V s) {
 // (x * y) >> 15 where the result fits 16 bits.
 inline V Product15(V x, V y) { return Ops::Or(Ops::Shl<1>(Ops::MulHi(x, y)), Ops::Shr<15>(Ops::MulLo(x, y))); }
 
-// trunc(1.75 * v) = (7v) >> 2 = (v * 0xE000) >> 15, which fits 16 bits for v <= 0x8000: one
-// product in two halves in place of three shifted sums and a carry fix.
-inline V SevenQuarters(V v) { return Product15(v, Ops::Splat(0xE000)); }
+// trunc(1.75 * v) = v + floor(3v / 4), the second the high half of v * 0xC000; it fits 16
+// bits for v <= 0x8000.
+inline V SevenQuarters(V v) { return Ops::Add(v, Ops::MulHi(v, Ops::Splat(0xC000))); }
 
 // Lowers b by the source lightness's shortfall below 0x7FFF or raises it by its excess, each
-// scaled by `Scaled` (the plain difference or seven quarters of it).
+// scaled by `Scaled` (the plain difference or seven quarters of it). One of the two is 0, so
+// both steps are taken and nothing is chosen.
 template <bool Scaled>
 inline V TexturizeBy(V lightness, V b) {
     const V half = Ops::Splat(0x7FFF);
-    const V lower = Less(lightness, half);
-    V amount = Ops::Or(Ops::SubSat(half, lightness), Ops::SubSat(lightness, half));  // |L - 0x7FFF|
-    if constexpr (Scaled) amount = SevenQuarters(amount);
-    return Select(lower, Ops::SubSat(b, amount), Ops::AddSat(b, amount));
+    V up = Ops::SubSat(lightness, half), down = Ops::SubSat(half, lightness);
+    if constexpr (Scaled) {
+        up = SevenQuarters(up);
+        down = SevenQuarters(down);
+    }
+    return Ops::AddSat(Ops::SubSat(b, down), up);
 }
 
+// The source's lightness as an emboss over the colour d below.
+inline V Emboss(V s, V d) { return TexturizeBy<true>(Lightness(s), d); }
+
 #if defined(ORV_BLEND_VECTOR_AVX2)
-// The quotient kinds. A first guess of each quotient comes from single-precision division in
-// 32-bit lanes; it is made to be the true quotient or one more, so that one comparison of
-// q0 * d with the dividend, in 16-bit halves, makes it exact.
+// The quotient kinds. Each quotient n / d, held to 0xFFFF, comes from a single-precision guess
+// q0 = trunc(n * R), R an approximate reciprocal of d made a little too large, so that q0 is
+// the floor or one more; one comparison of q0 * d with n, in 16-bit halves, then makes it
+// exact. The guess decides nothing but which of the two it is, so the result is the same on
+// every CPU, however its reciprocal approximation falls.
+//
+// Why q0 is the floor or one more: rcp_ps is within a relative 1.5 * 2^-12 of 1 / d (e below;
+// the instruction set promises this bound). One Newton step R = r0 * (C - d * r0) with
+// C = 2 + 2^-18 gives R * d = (1 + 2^-18 (1 + e) - e^2 - t (1 + e)^2)(1 + u)(1 + v), t, u, v
+// the roundings of its three operations. With the guess's own one or two roundings (n * R, or
+// (n * r0) * (C - d * r0) in the same number of steps), each at most 2^-23 relative under any
+// rounding mode, the guess over n / d less 1 lies within [51, 75] * 2^-24:
+// the guess is above the true quotient q, and below q + 0.29 wherever q < 65536, where
+// trunc(guess) is then floor(q) or floor(q) + 1.
 
-// The 16-bit lanes as floats, in two halves: the low four and the high four of each 128-bit
-// lane, the order that packus_epi32 restores.
-inline __m256 FloatsLow(V v) { return _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v, Zero())); }
-inline __m256 FloatsHigh(V v) { return _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v, Zero())); }
+struct Floats {
+    __m256 low, high;  // the low four and the high four 16-bit lanes of each 128-bit lane,
+                       // the order that the packs restore
+};
 
-// The two halves truncated, held to 65536 first (so every conversion is in range) and packed
-// with saturation, so that anything from 0xFFFF up becomes 0xFFFF.
-inline V Truncated(__m256 low, __m256 high) {
-    const __m256 cap = _mm256_set1_ps(65536.0f);
-    return _mm256_packus_epi32(_mm256_cvttps_epi32(_mm256_min_ps(low, cap)),
-                               _mm256_cvttps_epi32(_mm256_min_ps(high, cap)));
+inline Floats FloatsOf(V v) {
+    return {_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v, Zero())), _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v, Zero()))};
+}
+
+// The guesses of n / (d * 2^-Shift), lane by lane, as above. d enters as the mantissa of a
+// float of exponent 23 - Shift, less that power of two: exact without a conversion. A zero d
+// gives NaN.
+template <int Shift, bool LateDivisor>
+inline Floats Guesses(V d, Floats n) {
+    static_assert(Shift == 0 || Shift == 16);
+    const V exponent = Ops::Splat(Shift == 0 ? 0x4B00 : 0x4300);  // the high halves of 2^23, 2^7
+    const __m256 power = _mm256_set1_ps(Shift == 0 ? 8388608.0f : 128.0f);
+    const __m256 c = _mm256_set1_ps(2.0f + 0x1p-18f);
+    const auto one = [&](V bits, __m256 nf) {
+        const __m256 x = _mm256_sub_ps(_mm256_castsi256_ps(bits), power);
+        const __m256 r0 = _mm256_rcp_ps(x);
+        const __m256 step = _mm256_sub_ps(c, _mm256_mul_ps(x, r0));
+        // The same two roundings either way; a divisor known late starts n * r0 alongside
+        // the step in place of after it.
+        return LateDivisor ? _mm256_mul_ps(_mm256_mul_ps(nf, r0), step) : _mm256_mul_ps(nf, _mm256_mul_ps(r0, step));
+    };
+    return {one(_mm256_unpacklo_epi16(d, exponent), n.low), one(_mm256_unpackhi_epi16(d, exponent), n.high)};
 }
 
 inline V NotAbove(V x, V y) { return Ops::Eq(_mm256_max_epu16(x, y), y); }  // x <= y, unsigned
 
-// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo and d >= 1, from a guess q0 that is
-// the floor or one more, or 0xFFFF where the floor is 0xFFFF or more: q0 less one where the
-// 32-bit product q0 * d exceeds n.
-inline V Corrected(V q0, V d, V nHi, V nLo) {
+// floor(n / d) held to 0xFFFF, for n = nHi * 65536 + nLo, from the guess g. Where n >= 65536 d,
+// which is exactly where nHi >= d (so wherever d = 0), the result is 0xFFFF. Elsewhere
+// q < 65536, so q0 = trunc(g), 65536 packed to 0xFFFF, is the floor or one more, so that
+// q0 * d - n - 1 lies in [-65536, 65535) and its high half, pHi - nHi less the borrow
+// [pLo <= nLo], is 0 exactly where q0 is one too many and 0xFFFF where it is right:
+// q = q0 - 1 - that high half, which is q0 + nHi - pHi - [pLo > nLo]. FloatMask takes the
+// 0xFFFF lanes from g >= 65536 (or NaN, d = 0) in place of nHi >= d, as Glow runs faster so:
+// there q > 65535, and below it q < 65536.
+template <bool Scaled, bool FloatMask = false>
+inline V Exact(Floats g, V d, V nHi, V nLo) {
+    V full;
+    if constexpr (FloatMask) {
+        const __m256 cap = _mm256_set1_ps(65536.0f);
+        full = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(g.low, cap, _CMP_NLT_UQ)),
+                                  _mm256_castps_si256(_mm256_cmp_ps(g.high, cap, _CMP_NLT_UQ)));
+    } else {
+        full = NotAbove(d, nHi);
+    }
+    const V q0 = _mm256_packus_epi32(_mm256_cvttps_epi32(g.low), _mm256_cvttps_epi32(g.high));
     const V pHi = Ops::MulHi(q0, d), pLo = Ops::MulLo(q0, d);
-    const V loAbove = Ops::AndNot(NotAbove(pLo, nLo), Ops::Eq(pHi, nHi));
-    const V notAbove = Ops::AndNot(loAbove, NotAbove(pHi, nHi));
-    return Ops::Sub(Ops::Add(q0, Full()), notAbove);
+    const V above = _mm256_min_epu16(Scaled ? pLo : Ops::SubSat(pLo, nLo), Ops::Splat(1));  // [pLo > nLo]
+    return Ops::Or(Ops::Sub(Ops::Sub(Ops::Add(q0, nHi), pHi), above), full);
 }
 
-// x * 65536 / d held to 0xFFFF, and 0xFFFF wherever x >= d (so for d = 0). Dividend and divisor
-// are exact floats, so the rounded quotient is at least the floor and below the floor plus 2.
-inline V ScaledQuotient(V x, V d) {
-    const V d1 = _mm256_max_epu16(d, Ops::Splat(1));
-    const __m256 scale = _mm256_set1_ps(65536.0f);
-    const __m256 low = _mm256_div_ps(_mm256_mul_ps(FloatsLow(x), scale), FloatsLow(d1));
-    const __m256 high = _mm256_div_ps(_mm256_mul_ps(FloatsHigh(x), scale), FloatsHigh(d1));
-    return Ops::Or(Corrected(Truncated(low, high), d1, x, Zero()), NotAbove(d, x));
+// The quotients of the kinds: Dodge x * 65536 / d, Burn 0xFFFF less that, Reflect and Glow
+// x * x / d, each held to 0xFFFF and 0xFFFF for d = 0 (so, scaled, wherever x >= d). The span
+// loops form the float guess a pixel group ahead of the rest.
+template <int Kind>
+inline V Dividend(V s, V b) {
+    if constexpr (Kind == 12) return Not(b);
+    return Kind == 14 ? s : b;
+}
+template <int Kind>
+inline V Divisor(V s, V b) {
+    if constexpr (Kind == 12) return s;
+    return Kind == 14 ? Not(b) : Not(s);
 }
 
-// x * x / d held to 0xFFFF, and 0xFFFF where d = 0. x * x is rounded as a float, so the
-// quotient is within a relative 2^-23 of the true one; 0.5 added makes the guess never too
-// small and still below the floor plus 2.
-inline V SquareQuotient(V x, V d) {
-    const V d1 = _mm256_max_epu16(d, Ops::Splat(1));
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 xl = FloatsLow(x), xh = FloatsHigh(x);
-    const __m256 low = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(xl, xl), FloatsLow(d1)), half);
-    const __m256 high = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(xh, xh), FloatsHigh(d1)), half);
-    return Ops::Or(Corrected(Truncated(low, high), d1, Ops::MulHi(x, x), Ops::MulLo(x, x)), Ops::Eq(d, Zero()));
+// x * x is rounded as a float, one of the guess's two roundings.
+template <int Kind>
+inline Floats GuessOf(V s, V b) {
+    const V d = Divisor<Kind>(s, b);
+    const Floats x = FloatsOf(Dividend<Kind>(s, b));
+    if constexpr (Kind <= 12) return Guesses<16, false>(d, x);
+    return Guesses<0, Kind == 14>(d, {_mm256_mul_ps(x.low, x.low), _mm256_mul_ps(x.high, x.high)});
 }
 
 template <int Kind>
-inline V Quotient(V s, V b) {
-    if constexpr (Kind == 11) return ScaledQuotient(b, Not(s));
-    if constexpr (Kind == 12) return Not(ScaledQuotient(Not(b), s));
-    if constexpr (Kind == 13) return SquareQuotient(b, Not(s));
-    return SquareQuotient(s, Not(b));
+inline V Quotient(V s, V b, Floats guess) {
+    const V x = Dividend<Kind>(s, b), d = Divisor<Kind>(s, b);
+    if constexpr (Kind <= 12) {
+        const V q = Exact<true>(guess, d, x, Zero());
+        return Kind == 12 ? Not(q) : q;
+    }
+    return Exact<false, Kind == 14>(guess, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
 }
+template <int Kind>
+inline V Quotient(V s, V b) { return Quotient<Kind>(s, b, GuessOf<Kind>(s, b)); }
+
+using Guess = Floats;
 inline constexpr bool kHasQuotients = true;
 #else
+struct Guess {};
 template <int Kind>
-inline V Quotient(V s, V) { return s; }
+inline Guess GuessOf(V, V) { return {}; }
+template <int Kind>
+inline V Quotient(V s, V, Guess) { return s; }
 inline constexpr bool kHasQuotients = false;
 #endif
+
+constexpr bool IsQuotient(int kind) { return kind >= 11 && kind <= 14; }
 
 template <int Kind>
 inline V ColourRule(V s, V b) {
@@ -231,7 +292,6 @@ inline V ColourRule(V s, V b) {
         const V carry = Less(Ops::Add(low, m), low);  // all ones where the sum wrapped
         return Ops::Sub(Ops::MulHi(Ops::Sub(n, m), b), carry);
     }
-    if constexpr (Kind >= 11 && Kind <= 14) return Quotient<Kind>(s, b);
     if constexpr (Kind == 15) return Ops::AddSat(s, b);
     if constexpr (Kind == 16) return Ops::SubSat(s, Not(b));
     if constexpr (Kind == 19) return b;
@@ -262,20 +322,22 @@ inline void ShapeAlpha(V& s, V& a, V d) {
         s = Select(none, s, a);
         a = Select(none, a, Full());
     }
-    if constexpr (Kind >= 26 && Kind <= 28) {
-        // Darken by twice the shortfall below half, or brighten by twice the excess (the
-        // excess added twice, saturating, as twice it may not fit 16 bits). Kind 28 keeps the
-        // colour below half and lowers the alpha there instead.
-        const V low = Less(a, Ops::Splat(0x7FFF));
-        const V shortfall2 = Ops::Shl<1>(Ops::Sub(Ops::Splat(0x7FFF), a));
-        const V darker = Kind == 28 ? s : Ops::SubSat(s, shortfall2);
-        const V excess = Ops::Sub(a, Ops::Splat(0x7FFF));
-        const V brighter = Ops::AddSat(Ops::AddSat(s, excess), excess);
-        V shaped = Select(low, darker, brighter);
-        if constexpr (Kind != 26) shaped = TexturizeBy<true>(Lightness(shaped), d);  // the emboss over D
-        const V alpha = Kind == 28 ? Select(low, Ops::SubSat(a, shortfall2), Full()) : Full();
-        s = Select(none, s, shaped);
-        a = Select(none, a, alpha);
+    if constexpr (Kind == 26 || Kind == 28) {
+        // Darken by twice the shortfall below half, or brighten by twice the excess (added
+        // twice, saturating, as twice it may not fit 16 bits). One of the two is 0, so both
+        // steps are taken. Kind 28 keeps the colour below half and lowers the alpha there
+        // instead; at a = 0 that alpha is 0 already.
+        const V shortfall = Ops::SubSat(Ops::Splat(0x7FFF), a);
+        const V excess = Ops::SubSat(a, Ops::Splat(0x7FFF));
+        const V darker = Kind == 28 ? s : Ops::SubSat(s, Ops::Shl<1>(shortfall));
+        const V shaded = Ops::AddSat(Ops::AddSat(darker, excess), excess);
+        if constexpr (Kind == 28) {
+            s = Select(none, s, Emboss(shaded, d));
+            a = Ops::Or(Ops::SubSat(a, Ops::Shl<1>(shortfall)), Ops::Eq(shortfall, Zero()));
+        } else {
+            s = Select(none, s, shaded);
+            a = Select(none, a, Full());
+        }
     }
     if constexpr (Kind == 29) {
         // a - 4 * (0x7FFF - a) is not negative exactly from a = 26214 on, where the product
@@ -298,38 +360,102 @@ inline void ShapeAlpha(V& s, V& a, V d) {
     }
 }
 
-// Opaque: every destination alpha is 0xFFFF (the view), so the backdrop is the destination
-// and the alpha stays.
+// Kind 27 makes every alpha it keeps 0xFFFF and leaves 0 as 0, so the mixes fold: with a = 0
+// the colour is the backdrop less one (saturating), with 0xFFFF it is the embossed colour
+// less one, and the new alpha is 0xFFFE, or 0xFFFF over an opaque destination. Leaves for
+// Back the embossed colour in s, the mask of a = 0 in a, the backdrop of those pixels in
+// backdrop and the new alpha in alpha.
+template <bool KeepAlpha, bool Opaque>
+[[gnu::always_inline]] inline void Emboss27(V& s, V& a, V d, V dA, V& backdrop, V& alpha) {
+    const V none = Ops::Eq(a, Zero());
+    const V shortfall = Ops::SubSat(Ops::Splat(0x7FFF), a);
+    const V excess = Ops::SubSat(a, Ops::Splat(0x7FFF));
+    const V shaded = Ops::AddSat(Ops::AddSat(Ops::SubSat(s, Ops::Shl<1>(shortfall)), excess), excess);
+    const V embossed = Emboss(shaded, d);
+    if constexpr (Opaque) {
+        backdrop = d;
+        alpha = d;
+    } else {
+        // The backdrop under a = 0: the source over a transparent destination, the
+        // destination over an opaque one, and (0xFFFF * d) >> 16 in between.
+        const V opaque = Ops::Eq(dA, Full());
+        backdrop = Select(Ops::Eq(dA, Zero()), s, Select(opaque, d, Ops::SubSat(d, Ops::Splat(1))));
+        alpha = KeepAlpha ? d : Select(none, dA, Ops::Or(opaque, Ops::Splat(0xFFFE)));
+    }
+    s = embossed;
+    a = none;
+}
+
+// The part of a pixel group's work up to the backdrop, done a group ahead. Opaque: every
+// destination alpha is 0xFFFF (the view), so the backdrop is the destination and the alpha
+// stays.
+template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
+[[gnu::always_inline]] inline void FrontOf(const std::uint16_t* source, const std::uint16_t* destination, V opacityScaled,
+                                           V& s, V& a, V& backdrop, V& alpha, Guess& guess) {
+    s = Ops::Load(source);
+    const V d = Ops::Load(destination);
+    const V sA = Ops::AlphaOfEachPixel(s);
+    const V dA = Ops::AlphaOfEachPixel(d);
+    // (sA * opacity) >> 8 as the high half of sA * (opacity << 8); 256 keeps sA.
+    a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
+    if constexpr (Kind == 27) {
+        Emboss27<KeepAlpha, Opaque>(s, a, d, dA, backdrop, alpha);
+        return;
+    }
+    ShapeAlpha<Kind>(s, a, d);
+    if constexpr (Opaque) {
+        backdrop = d;
+        alpha = d;
+    } else {
+        const V h = Ops::MulHi(Not(dA), a);
+        const V between = Mix(h, s, Not(h), d);
+        backdrop = Select(Ops::Eq(dA, Zero()), s, Select(Ops::Eq(dA, Full()), d, between));
+        alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
+    }
+    if constexpr (IsQuotient(Kind)) guess = GuessOf<Kind>(s, backdrop);
+}
+
+template <int Kind>
+[[gnu::always_inline]] inline void Back(V s, V a, V backdrop, V alpha, Guess guess, std::uint16_t* destination) {
+    if constexpr (Kind == 27) {  // a is the mask of the pixels left as they were
+        Ops::Store(destination, Ops::JoinAlpha(alpha, Ops::SubSat(Select(a, backdrop, s), Ops::Splat(1))));
+        return;
+    }
+    V x;
+    if constexpr (IsQuotient(Kind))
+        x = Quotient<Kind>(s, backdrop, guess);
+    else
+        x = ColourRule<Kind>(s, backdrop);
+    Ops::Store(destination, Ops::JoinAlpha(alpha, Mix(Not(a), backdrop, a, x)));
+}
+
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
+    constexpr int n = Ops::kPixels;
+    if (pixels < n) return 0;
+    V s, a, backdrop, alpha;
+    Guess guess{};
+    FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source, destination, opacityScaled, s, a, backdrop, alpha, guess);
     int i = 0;
-    for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
+    for (; i + 2 * n <= pixels; i += n) {
         if ((i & 7) == 0) {  // once per 64-byte line of each plane
             PrefetchAhead(source + i * 4, kPrefetchAhead);
             PrefetchAhead<true>(destination + i * 4, kPrefetchAhead);
         }
-        V s = Ops::Load(source + i * 4);
-        const V d = Ops::Load(destination + i * 4);
-        const V sA = Ops::AlphaOfEachPixel(s);
-        const V dA = Ops::AlphaOfEachPixel(d);
-        // (sA * opacity) >> 8 as the high half of sA * (opacity << 8); 256 keeps sA.
-        V a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
-        ShapeAlpha<Kind>(s, a, d);
-        const V ia = Not(a);
-        if constexpr (Opaque) {
-            Ops::Store(destination + i * 4, Ops::JoinAlpha(d, Mix(ia, d, a, ColourRule<Kind>(s, d))));
-            continue;
-        }
-        const V h = Ops::MulHi(Not(dA), a);
-        const V between = Mix(h, s, Not(h), d);
-        const V backdrop = Select(Ops::Eq(dA, Zero()), s, Select(Ops::Eq(dA, Full()), d, between));
-        const V x = ColourRule<Kind>(s, backdrop);
-        const V y = Mix(ia, backdrop, a, x);
-        const V alpha = KeepAlpha ? d : Ops::AddSat(dA, h);
-        Ops::Store(destination + i * 4, Ops::JoinAlpha(alpha, y));
+        V s1, a1, backdrop1, alpha1;
+        Guess guess1{};
+        FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source + (i + n) * 4, destination + (i + n) * 4, opacityScaled, s1, a1,
+                                                      backdrop1, alpha1, guess1);
+        Back<Kind>(s, a, backdrop, alpha, guess, destination + i * 4);
+        s = s1;
+        a = a1;
+        backdrop = backdrop1;
+        alpha = alpha1;
+        guess = guess1;
     }
-    return i;
+    Back<Kind>(s, a, backdrop, alpha, guess, destination + i * 4);
+    return i + n;
 }
 
 template <int Kind>

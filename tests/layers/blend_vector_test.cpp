@@ -88,6 +88,20 @@ TEST(VectorSpans, EveryBuildMatchesThePixelArithmetic) {
     }
 }
 
+TEST(VectorSpans, ShortSpansStayWithinTheirPixels) {
+    // The loops form each group's first part a group or two ahead: spans of up to a few
+    // groups, in buffers of exactly their size, show any read or write past the end (under
+    // the address sanitizer) and any group left out or done twice.
+    std::mt19937 rng(11);
+    for (int pixels = 0; pixels <= 13; ++pixels) {
+        std::vector<std::uint16_t> src(static_cast<std::size_t>(pixels) * 4), dst(src.size());
+        for (auto* p : {&src, &dst})
+            for (auto& v : *p) v = rng() % 3 == 0 ? 0xFFFF : static_cast<std::uint16_t>(rng());
+        for (const Build& build : Builds())
+            for (int kind : {0, 9, 11, 14, 27, 28, 30}) Check(build, kind, src, dst, 230, false, false);
+    }
+}
+
 TEST(VectorSpans, QuotientKindsOverEveryBackdrop) {
     // Opaque pixels, so that the colour rule's result reaches the output with nothing but the
     // final mix's one-off: every backdrop value against sources at and near the edges where a

@@ -170,9 +170,9 @@ inline Floats FloatsOf(V v) {
     return {_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v, Zero())), _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v, Zero()))};
 }
 
-// The guesses of n / (d * 2^-Shift), lane by lane, as above. d enters as the mantissa of a
-// float of exponent 23 - Shift, less that power of two: exact without a conversion. A zero d
-// gives NaN.
+// The guesses of n / (d * 2^-Shift), lane by lane, as above, for d >= 1. d enters as the
+// mantissa of a float of exponent 23 - Shift, less that power of two: exact without a
+// conversion.
 template <int Shift, bool LateDivisor>
 inline Floats Guesses(V d, Floats n) {
     static_assert(Shift == 0 || Shift == 16);
@@ -199,18 +199,23 @@ inline V NotAbove(V x, V y) { return Ops::Eq(_mm256_max_epu16(x, y), y); }  // x
 // [pLo <= nLo], is 0 exactly where q0 is one too many and 0xFFFF where it is right:
 // q = q0 - 1 - that high half, which is q0 + nHi - pHi - [pLo > nLo]. FloatMask takes the
 // 0xFFFF lanes from g >= 65536 (or NaN, d = 0) in place of nHi >= d, as Glow runs faster so:
-// there q > 65535, and below it q < 65536.
+// there q > 65535, and below it q < 65536 (d = 0, guessed as d = 1, is added to it).
+// The guess is held to 65536 before it is converted, so that no conversion is out of range:
+// with the divisor never 0 either, no lane raises a floating-point exception, which a host
+// that unmasks them would take as a fault.
 template <bool Scaled, bool FloatMask = false>
 inline V Exact(Floats g, V d, V nHi, V nLo) {
+    const __m256 cap = _mm256_set1_ps(65536.0f);
     V full;
     if constexpr (FloatMask) {
-        const __m256 cap = _mm256_set1_ps(65536.0f);
-        full = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(g.low, cap, _CMP_NLT_UQ)),
-                                  _mm256_castps_si256(_mm256_cmp_ps(g.high, cap, _CMP_NLT_UQ)));
+        full = Ops::Or(_mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(g.low, cap, _CMP_NLT_UQ)),
+                                          _mm256_castps_si256(_mm256_cmp_ps(g.high, cap, _CMP_NLT_UQ))),
+                       Ops::Eq(d, Zero()));
     } else {
         full = NotAbove(d, nHi);
     }
-    const V q0 = _mm256_packus_epi32(_mm256_cvttps_epi32(g.low), _mm256_cvttps_epi32(g.high));
+    const V q0 = _mm256_packus_epi32(_mm256_cvttps_epi32(_mm256_min_ps(g.low, cap)),
+                                     _mm256_cvttps_epi32(_mm256_min_ps(g.high, cap)));
     const V pHi = Ops::MulHi(q0, d), pLo = Ops::MulLo(q0, d);
     const V above = _mm256_min_epu16(Scaled ? pLo : Ops::SubSat(pLo, nLo), Ops::Splat(1));  // [pLo > nLo]
     return Ops::Or(Ops::Sub(Ops::Sub(Ops::Add(q0, nHi), pHi), above), full);
@@ -230,10 +235,11 @@ inline V Divisor(V s, V b) {
     return Kind == 14 ? Not(b) : Not(s);
 }
 
-// x * x is rounded as a float, one of the guess's two roundings.
+// x * x is rounded as a float, one of the guess's two roundings. A zero divisor, whose lanes
+// the result replaces by 0xFFFF, is guessed as 1.
 template <int Kind>
 inline Floats GuessOf(V s, V b) {
-    const V d = Divisor<Kind>(s, b);
+    const V d = _mm256_max_epu16(Divisor<Kind>(s, b), Ops::Splat(1));
     const Floats x = FloatsOf(Dividend<Kind>(s, b));
     if constexpr (Kind <= 12) return Guesses<16, false>(d, x);
     return Guesses<0, Kind == 14>(d, {_mm256_mul_ps(x.low, x.low), _mm256_mul_ps(x.high, x.high)});

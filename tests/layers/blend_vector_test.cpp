@@ -3,6 +3,7 @@
 // form the view uses.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -120,6 +121,30 @@ TEST(VectorSpans, QuotientKindsOverEveryBackdrop) {
     }
     for (const Build& build : Builds())
         for (int kind = 11; kind <= 14; ++kind) Check(build, kind, src, dst, 256, false, false);
+}
+
+TEST(VectorSpans, RaiseNoFloatingPointException) {
+    // A host may unmask the invalid, divide-by-zero and overflow exceptions: no lane of any
+    // kind may raise them, not even where its result is replaced (a zero divisor, a quotient
+    // past 0xFFFF). Every kind over sources and backdrops at the edges of every quotient.
+    static constexpr std::uint16_t kEdges[] = {0, 1, 2, 255, 256, 0x7FFF, 0x8000, 0xFF00, 0xFFFD, 0xFFFE, 0xFFFF};
+    std::vector<std::uint16_t> src, dst;
+    for (std::uint16_t x : kEdges)
+        for (std::uint16_t y : kEdges)
+            for (std::uint16_t a : {std::uint16_t{0}, std::uint16_t{0x8000}, std::uint16_t{0xFFFF}}) {
+                src.insert(src.end(), {x, y, x, a});
+                dst.insert(dst.end(), {y, x, 0xFFFF, a});
+            }
+    for (const Build& build : Builds()) {
+        for (int kind = 0; kind < kBlendKindCount; ++kind) {
+            for (std::uint32_t opacity : {256u, 230u}) {
+                auto d = dst;
+                std::feclearexcept(FE_ALL_EXCEPT);
+                build.span({kind, src.data(), d.data(), static_cast<int>(src.size() / 4), opacity, false, false});
+                EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << "kind " << kind;
+            }
+        }
+    }
 }
 
 TEST(VectorSpans, MaskedAlphasInEveryBuild) {

@@ -198,8 +198,8 @@ inline V NotAbove(V x, V y) { return Ops::Eq(_mm256_max_epu16(x, y), y); }  // x
 // q0 * d - n - 1 lies in [-65536, 65535) and its high half, pHi - nHi less the borrow
 // [pLo <= nLo], is 0 exactly where q0 is one too many and 0xFFFF where it is right:
 // q = q0 - 1 - that high half, which is q0 + nHi - pHi - [pLo > nLo]. FloatMask takes the
-// 0xFFFF lanes from g >= 65536 (or NaN, d = 0) in place of nHi >= d, as Glow runs faster so:
-// there q > 65535, and below it q < 65536 (d = 0, guessed as d = 1, is added to it).
+// 0xFFFF lanes from g >= 65536 and from d = 0 (whose guess was made with 1) in place of
+// nHi >= d, as Glow runs faster so: where g >= 65536, q > 65535, and below it q < 65536.
 // The guess is held to 65536 before it is converted, so that no conversion is out of range:
 // with the divisor never 0 either, no lane raises a floating-point exception, which a host
 // that unmasks them would take as a fault.

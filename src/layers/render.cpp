@@ -155,8 +155,8 @@ void DrawGrid(int spacing, int py, int px0, int step, int count, std::uint8_t* p
 }
 
 // Composites `count` image pixels of row py, starting at px0 and `step` apart, into v as
-// opaque RGBA64 pixels. The view row is kept as opaque RGBA64 pixels, so that each layer is laid over it by
-// the compositor's own row loops: over an opaque destination they give exactly the view's mix.
+// opaque RGBA64 pixels, so that each layer is laid over them by the compositor's own row
+// loops: over an opaque destination they give exactly the view's mix.
 void ComposeChunk(const Composition& c, int py, int px0, int step, int count, std::uint16_t* v) {
     alignas(64) std::uint16_t sourceScratch[kChunk * 4], maskScratch[kChunk * 4];
     const std::ptrdiff_t e0 = static_cast<std::ptrdiff_t>(py) * c.rowLength + static_cast<std::ptrdiff_t>(px0) * 4;
@@ -266,21 +266,18 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
             for (std::int64_t b = 0; b < columns; b += kMaxExpandedPixels) {
                 const std::int64_t block = std::min<std::int64_t>(kMaxExpandedPixels, columns - b);
                 if (block == static_cast<std::int64_t>(count) * up) {
-                    // The whole chunk at once, whole pixels from the start.
+                    // The whole chunk at once: every pixel `up` times.
                     for (int i = 0; i < count; ++i) RepeatWord(words[i], up, expanded + static_cast<std::ptrdiff_t>(i) * up);
-                    PackBgr(reinterpret_cast<const std::uint8_t*>(expanded), block, packed);
-                    for (std::int64_t q = 0; q < rows; ++q)
-                        CopyBytes(buffer + (r + q) * rowStep + first * 3, packed, static_cast<std::size_t>(block) * 3);
-                    break;
-                }
-                // View column b + k shows image pixel (b + k) / up of the chunk.
-                std::int64_t k = 0, source = b / up, repeat = b % up;
-                while (k < block) {
-                    const std::int64_t run = std::min<std::int64_t>(up - repeat, block - k);
-                    RepeatWord(words[source], run, expanded + k);
-                    k += run;
-                    ++source;
-                    repeat = 0;
+                } else {
+                    // View column b + k shows image pixel (b + k) / up of the chunk.
+                    std::int64_t k = 0, source = b / up, repeat = b % up;
+                    while (k < block) {
+                        const std::int64_t run = std::min<std::int64_t>(up - repeat, block - k);
+                        RepeatWord(words[source], run, expanded + k);
+                        k += run;
+                        ++source;
+                        repeat = 0;
+                    }
                 }
                 PackBgr(reinterpret_cast<const std::uint8_t*>(expanded), block, packed);
                 for (std::int64_t q = 0; q < rows; ++q)

@@ -149,38 +149,35 @@ void ReadEveryFourthRow(benchmark::State& state) {
 }
 BENCHMARK(ReadEveryFourthRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void Render(benchmark::State& state) {
-    const int up = static_cast<int>(state.range(0)), down = static_cast<int>(state.range(1));
+// Renders the view at up:down, the image area at (0, 0) of width x height, once per iteration.
+void RenderLoop(benchmark::State& state, int up, int down, int width, int height) {
     MakeViewImage();
     ORV_SetScale(up, down);
     std::vector<std::uint8_t> view(static_cast<std::size_t>(kViewWidth) * kViewHeight * 3);
-    // At 1:1 and 1:4 the area is the whole image; at 4x its quarter fills the view.
-    const int width = up > down ? kViewWidth / up : kViewWidth, height = up > down ? kViewHeight / up : kViewHeight;
     for (auto _ : state) {
         ORV_Render(view.data(), kViewWidth * 3, 0, 0, width, height);
         benchmark::DoNotOptimize(view.data());
         benchmark::ClobberMemory();
     }
+    ORV_DeleteImage();
+}
+
+void Render(benchmark::State& state) {
+    const int up = static_cast<int>(state.range(0)), down = static_cast<int>(state.range(1));
+    // At 1:1 and 1:4 the area is the whole image; at 4x its quarter fills the view.
+    const int width = up > down ? kViewWidth / up : kViewWidth, height = up > down ? kViewHeight / up : kViewHeight;
+    RenderLoop(state, up, down, width, height);
     if (up < down)
         state.SetLabel("Render/1/1");
     else
         state.SetLabel("ReadLayers/" + std::to_string(width) + "/" + std::to_string(height));
-    ORV_DeleteImage();
 }
 BENCHMARK(Render)->Args({1, 1})->Args({4, 1})->Args({1, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 1:4 reduction again, against the memory it must read.
 void ReducedRender(benchmark::State& state) {
-    MakeViewImage();
-    ORV_SetScale(1, 4);
-    std::vector<std::uint8_t> view(static_cast<std::size_t>(kViewWidth) * kViewHeight * 3);
-    for (auto _ : state) {
-        ORV_Render(view.data(), kViewWidth * 3, 0, 0, kViewWidth, kViewHeight);
-        benchmark::DoNotOptimize(view.data());
-        benchmark::ClobberMemory();
-    }
+    RenderLoop(state, 1, 4, kViewWidth, kViewHeight);
     state.SetLabel("ReadEveryFourthRow");
-    ORV_DeleteImage();
 }
 BENCHMARK(ReducedRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -125,8 +125,11 @@ void ReadLayers(benchmark::State& state) {
     }
     ORV_DeleteImage();
 }
-BENCHMARK(ReadLayers)->Args({kViewWidth, kViewHeight})->Args({kViewWidth / 4, kViewHeight / 4})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadLayers)
+    ->Args({kViewWidth, kViewHeight})
+    ->Args({kViewWidth / 4, kViewHeight / 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The memory a 1:4 reduction cannot avoid: every 64-byte line of every fourth row of the 8
 // layers, as its samples, 32 bytes apart, touch every line of the rows they read.

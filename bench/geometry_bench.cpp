@@ -18,7 +18,7 @@
 #include "kit/resample.h"
 
 #if defined(ORV_BENCH_HAVE_VIPS)
-#include <vips/vips.h>
+#  include <vips/vips.h>
 #endif
 
 namespace {
@@ -85,8 +85,8 @@ void Pillow(benchmark::State& state, const Job* job) {
         return path;
     }();
     const std::string command = std::string("/usr/bin/python3 ") + ORV_BENCH_DIR + "/pillow_resize.py " + raw + " " +
-                                std::to_string(kWidth) + " " + std::to_string(kHeight) + " " +
-                                std::to_string(job->width) + " " + std::to_string(job->height) + " " + job->name + " 5";
+        std::to_string(kWidth) + " " + std::to_string(kHeight) + " " + std::to_string(job->width) + " " +
+        std::to_string(job->height) + " " + job->name + " 5";
     for (auto _ : state) {
         FILE* p = popen(command.c_str(), "r");
         double seconds = -1;
@@ -113,9 +113,9 @@ bool StartVips() {
 
 VipsKernel KernelOf(const Job& j) {
     switch (j.filter) {
-        case ResampleFilter::Bilinear: return VIPS_KERNEL_LINEAR;
-        case ResampleFilter::Bicubic: return VIPS_KERNEL_CUBIC;
-        default: return VIPS_KERNEL_LANCZOS3;
+    case ResampleFilter::Bilinear: return VIPS_KERNEL_LINEAR;
+    case ResampleFilter::Bicubic: return VIPS_KERNEL_CUBIC;
+    default: return VIPS_KERNEL_LANCZOS3;
     }
 }
 
@@ -172,11 +172,17 @@ const int kRegistered = [] {
     for (const Job& j : kJobs) {
         benchmark::RegisterBenchmark(Name("Resize", j).c_str(), Ours, &j)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(Name("Pillow", j).c_str(), Pillow, &j)
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
 #if defined(ORV_BENCH_HAVE_VIPS)
         if (std::strcmp(j.direction, "down") == 0)
-            benchmark::RegisterBenchmark(Name("VipsReduce", j).c_str(), Vips, &j, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(Name("VipsResize", j).c_str(), Vips, &j, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(Name("VipsReduce", j).c_str(), Vips, &j, true)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        benchmark::RegisterBenchmark(Name("VipsResize", j).c_str(), Vips, &j, false)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
 #endif
     }
     // The same runs again, each labelled with one baseline, so that every ratio is printed.
@@ -184,33 +190,54 @@ const int kRegistered = [] {
         auto label = [&j](const char* base) {
             return [&j, base](benchmark::State& state) {
                 Ours(state, &j);
-                state.SetLabel(Name(base, j) + (std::strcmp(base, "Pillow") == 0 ? "/iterations:1/manual_time" : "/real_time"));
+                state.SetLabel(Name(base, j) +
+                               (std::strcmp(base, "Pillow") == 0 ? "/iterations:1/manual_time" : "/real_time"));
             };
         };
         benchmark::RegisterBenchmark((Name("Resize", j) + "/vs_pillow").c_str(), label("Pillow"))
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
 #if defined(ORV_BENCH_HAVE_VIPS)
         if (std::strcmp(j.direction, "down") == 0)
             benchmark::RegisterBenchmark((Name("Resize", j) + "/vs_vips_reduce").c_str(), label("VipsReduce"))
-                ->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         benchmark::RegisterBenchmark((Name("Resize", j) + "/vs_vips_resize").c_str(), label("VipsResize"))
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
 #endif
     }
     benchmark::RegisterBenchmark("CopyPicture", CopyPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
     using orv::kit::QuarterTurn;
-    benchmark::RegisterBenchmark("TurnClockwise", [](benchmark::State& s) {
-        Geometry(s, [](const ImageView& a, const ImageView& b) { orv::kit::Turn(a, b, QuarterTurn::Clockwise); });
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("TurnCounterClockwise", [](benchmark::State& s) {
-        Geometry(s, [](const ImageView& a, const ImageView& b) { orv::kit::Turn(a, b, QuarterTurn::CounterClockwise); });
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("FlipHorizontal", [](benchmark::State& s) {
-        Geometry(s, [](const ImageView& a, const ImageView&) { orv::kit::FlipHorizontal(a); });
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("FlipVertical", [](benchmark::State& s) {
-        Geometry(s, [](const ImageView& a, const ImageView&) { orv::kit::FlipVertical(a); });
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "TurnClockwise",
+        [](benchmark::State& s) {
+            Geometry(s, [](const ImageView& a, const ImageView& b) { orv::kit::Turn(a, b, QuarterTurn::Clockwise); });
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("TurnCounterClockwise",
+                                 [](benchmark::State& s) {
+                                     Geometry(s, [](const ImageView& a, const ImageView& b) {
+                                         orv::kit::Turn(a, b, QuarterTurn::CounterClockwise);
+                                     });
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("FlipHorizontal",
+                                 [](benchmark::State& s) {
+                                     Geometry(
+                                         s, [](const ImageView& a, const ImageView&) { orv::kit::FlipHorizontal(a); });
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("FlipVertical",
+                                 [](benchmark::State& s) {
+                                     Geometry(s,
+                                              [](const ImageView& a, const ImageView&) { orv::kit::FlipVertical(a); });
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return 0;
 }();
 

@@ -25,10 +25,10 @@ enum class Variant { Plain, Grit, Blend, PaintLayer };
 
 const char* VariantName(Variant v) {
     switch (v) {
-        case Variant::Plain: return "DabPlain";
-        case Variant::Grit: return "DabGrit";
-        case Variant::Blend: return "DabBlend";
-        case Variant::PaintLayer: return "DabPaintLayer";
+    case Variant::Plain: return "DabPlain";
+    case Variant::Grit: return "DabGrit";
+    case Variant::Blend: return "DabBlend";
+    case Variant::PaintLayer: return "DabPaintLayer";
     }
     return "";
 }

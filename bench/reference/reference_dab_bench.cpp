@@ -38,8 +38,15 @@ void ReferenceDab(benchmark::State& state) {
 }
 
 BENCHMARK(ReferenceDab)
-    ->Args({8, 0})->Args({8, 128})->Args({32, 0})->Args({32, 128})
-    ->Args({64, 0})->Args({64, 128})->Args({128, 0})->Args({128, 128})
-    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    ->Args({8, 0})
+    ->Args({8, 128})
+    ->Args({32, 0})
+    ->Args({32, 128})
+    ->Args({64, 0})
+    ->Args({64, 128})
+    ->Args({128, 0})
+    ->Args({128, 128})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -11,11 +11,13 @@ extern "C" {
 
 ORV_EXPORT void ORV_CALL ORV_DoCopyBlendBuffer(int32_t x, int32_t y, const uint16_t* plane, int32_t colorStrength,
                                                int32_t alphaFlag) {
-    Guarded("DoCopyBlendBuffer Excpt", [&] { orv::DoCopyBlendBuffer(Engine(), x, y, plane, colorStrength, alphaFlag); });
+    Guarded("DoCopyBlendBuffer Excpt",
+            [&] { orv::DoCopyBlendBuffer(Engine(), x, y, plane, colorStrength, alphaFlag); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferSurface(int32_t x, int32_t y, int32_t colorStrength, int32_t alphaFlag) {
-    Guarded("CopyBlendBufferSurface Excpt", [&] { orv::CopyBlendBufferSurface(Engine(), x, y, colorStrength, alphaFlag); });
+    Guarded("CopyBlendBufferSurface Excpt",
+            [&] { orv::CopyBlendBufferSurface(Engine(), x, y, colorStrength, alphaFlag); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_CopyBlendBufferLayer(int32_t layer, int32_t x, int32_t y, int32_t colorStrength) {

@@ -23,8 +23,7 @@ R Guarded(const char* failureText, R nothing, F&& f) noexcept {
     } catch (...) {
         try {
             SetLastError(Engine(), failureText);
-        } catch (...) {
-        }
+        } catch (...) {}
         return nothing;
     }
 }
@@ -36,8 +35,7 @@ void Guarded(const char* failureText, F&& f) noexcept {
     } catch (...) {
         try {
             SetLastError(Engine(), failureText);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -11,7 +11,8 @@ extern "C" {
 
 ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGB24(const uint8_t* rgb, int32_t width, int32_t height, const char* path,
                                                  const char* extension, int32_t dpi) {
-    return Guarded("WriteToFileRGB24 Excpt", 0, [&] { return orv::WriteToFileRGB24(rgb, width, height, path, extension, dpi); });
+    return Guarded("WriteToFileRGB24 Excpt", 0,
+                   [&] { return orv::WriteToFileRGB24(rgb, width, height, path, extension, dpi); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_WriteToFileRGBA32(const uint8_t* rgba, int32_t width, int32_t height, const char* path,
@@ -25,7 +26,8 @@ ORV_EXPORT uint8_t ORV_CALL ORV_MakeThumbnail(const char* source, const char* de
     return 0;
 }
 
-ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* destination, int32_t boxWidth, int32_t boxHeight) {
+ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* destination, int32_t boxWidth,
+                                           int32_t boxHeight) {
     Guarded("MakeWebPic Excpt", [&] { orv::MakeWebPic(source, destination, boxWidth, boxHeight); });
     return 0;
 }

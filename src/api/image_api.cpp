@@ -10,11 +10,14 @@ using orv::api::Guarded;
 
 extern "C" {
 
-ORV_EXPORT void ORV_CALL ORV_CreateImage(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved) {
-    Guarded("CreateImage Excpt", [&] { orv::CreateImage(Engine(), hostWindow, width, height, toolBufferSize, reserved); });
+ORV_EXPORT void ORV_CALL ORV_CreateImage(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize,
+                                         int32_t reserved) {
+    Guarded("CreateImage Excpt",
+            [&] { orv::CreateImage(Engine(), hostWindow, width, height, toolBufferSize, reserved); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_NewSize(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved) {
+ORV_EXPORT void ORV_CALL ORV_NewSize(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize,
+                                     int32_t reserved) {
     Guarded("NewSize Excpt", [&] { orv::NewSize(Engine(), hostWindow, width, height, toolBufferSize, reserved); });
 }
 
@@ -27,7 +30,8 @@ ORV_EXPORT void ORV_CALL ORV_SetLastError(const char* text) {
 }
 
 ORV_EXPORT const char* ORV_CALL ORV_GetLastError(void) {
-    return Guarded("GetLastError Excpt", static_cast<const char*>(""), [&] { return static_cast<const char*>(Engine().LastError); });
+    return Guarded("GetLastError Excpt", static_cast<const char*>(""),
+                   [&] { return static_cast<const char*>(Engine().LastError); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetLayerNum(void) {

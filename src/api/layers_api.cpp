@@ -25,8 +25,10 @@ ORV_EXPORT void ORV_CALL ORV_SwapLayers(int32_t layerA, int32_t layerB) {
     Guarded("SwapLayers Excpt", [&] { orv::SwapLayers(Engine(), layerA, layerB); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_SetLayerOptions(int32_t layer, int32_t visible, int32_t alphaLock, int32_t opacityPercent, const char* blendName) {
-    Guarded("SetLayerOptions Excpt", [&] { orv::SetLayerOptions(Engine(), layer, visible, alphaLock, opacityPercent, blendName); });
+ORV_EXPORT void ORV_CALL ORV_SetLayerOptions(int32_t layer, int32_t visible, int32_t alphaLock, int32_t opacityPercent,
+                                             const char* blendName) {
+    Guarded("SetLayerOptions Excpt",
+            [&] { orv::SetLayerOptions(Engine(), layer, visible, alphaLock, opacityPercent, blendName); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_SetLayerAlpha(int32_t layer, int32_t alpha) {
@@ -37,7 +39,8 @@ ORV_EXPORT void ORV_CALL ORV_SetLayerAlpha(int32_t layer, int32_t alpha) {
 
 ORV_EXPORT void ORV_CALL ORV_NormalizeLayerAlpha(int32_t layer) {
     Guarded("NormalizeLayerAlpha Excpt", [&] {
-        if (auto* slot = orv::SlotOrNone(Engine(), layer); slot != nullptr && slot->HasPlane()) orv::NormalizeLayerAlpha(*slot);
+        if (auto* slot = orv::SlotOrNone(Engine(), layer); slot != nullptr && slot->HasPlane())
+            orv::NormalizeLayerAlpha(*slot);
     });
 }
 

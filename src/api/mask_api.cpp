@@ -49,21 +49,26 @@ ORV_EXPORT void ORV_CALL ORV_CreateMaskFromDiff_RGBA32(const uint8_t* first, con
     Guarded("CreateMaskFromDiff_RGBA32 Excpt", [&] { orv::CreateMaskFromDiff(Engine(), first, second, value); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageColor(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t level) {
-    Guarded("CreateMaskFromRGBAImageColor Excpt", [&] { orv::CreateMaskFromColor(Engine(), rgba, red, green, blue, level); });
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageColor(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue,
+                                                          int32_t level) {
+    Guarded("CreateMaskFromRGBAImageColor Excpt",
+            [&] { orv::CreateMaskFromColor(Engine(), rgba, red, green, blue, level); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageColorRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level) {
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageColorRange(const uint8_t* rgba, int32_t red, int32_t green,
+                                                               int32_t blue, int32_t range, int32_t level) {
     Guarded("CreateMaskFromRGBAImageColorRange Excpt",
             [&] { orv::CreateMaskFromColorRange(Engine(), rgba, red, green, blue, range, level); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageLuminanceRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level) {
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageLuminanceRange(const uint8_t* rgba, int32_t red, int32_t green,
+                                                                   int32_t blue, int32_t range, int32_t level) {
     Guarded("CreateMaskFromRGBAImageLuminanceRange Excpt",
             [&] { orv::CreateMaskFromLuminanceRange(Engine(), rgba, red, green, blue, range, level); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageHueRange(const uint8_t* rgba, int32_t red, int32_t green, int32_t blue, int32_t range, int32_t level) {
+ORV_EXPORT void ORV_CALL ORV_CreateMaskFromRGBAImageHueRange(const uint8_t* rgba, int32_t red, int32_t green,
+                                                             int32_t blue, int32_t range, int32_t level) {
     Guarded("CreateMaskFromRGBAImageHueRange Excpt",
             [&] { orv::CreateMaskFromHueRange(Engine(), rgba, red, green, blue, range, level); });
 }

@@ -10,7 +10,8 @@ using orv::api::Guarded;
 extern "C" {
 
 ORV_EXPORT int32_t ORV_CALL ORV_CreatePaintLayer(int32_t opacityPercent, const char* blendName) {
-    return Guarded("CreatePaintLayer Excpt", 0, [&] { return orv::CreatePaintLayer(Engine(), opacityPercent, blendName); });
+    return Guarded("CreatePaintLayer Excpt", 0,
+                   [&] { return orv::CreatePaintLayer(Engine(), opacityPercent, blendName); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_ClearPaintLayer(void) {

@@ -43,7 +43,9 @@ ORV_EXPORT void ORV_CALL ORV_SetTool(float tipStrength, int32_t gritSize, int32_
     });
 }
 
-ORV_EXPORT void ORV_CALL ORV_SetColor(int32_t red, int32_t green, int32_t blue) { orv::SetColor(Tool(), red, green, blue); }
+ORV_EXPORT void ORV_CALL ORV_SetColor(int32_t red, int32_t green, int32_t blue) {
+    orv::SetColor(Tool(), red, green, blue);
+}
 
 ORV_EXPORT void ORV_CALL ORV_SetColorBanks(int32_t red0, int32_t green0, int32_t blue0, int32_t red1, int32_t green1,
                                            int32_t blue1, int32_t red2, int32_t green2, int32_t blue2, int32_t red3,

@@ -14,8 +14,10 @@ ORV_EXPORT void ORV_CALL ORV_Load(const uint8_t* bgr, int32_t rowStep, int32_t w
     Guarded("Load Excpt", [&] { orv::LoadBGR(Engine(), bgr, rowStep, width, height); });
 }
 
-ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32Layer(const uint8_t* rgba, int32_t rowStep, int32_t layer, int32_t width, int32_t height, int32_t useMask) {
-    return Guarded("LoadRGBA32Layer Excpt", 0, [&] { return orv::LoadRGBA32Layer(Engine(), rgba, rowStep, layer, width, height, useMask); });
+ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32Layer(const uint8_t* rgba, int32_t rowStep, int32_t layer, int32_t width,
+                                                int32_t height, int32_t useMask) {
+    return Guarded("LoadRGBA32Layer Excpt", 0,
+                   [&] { return orv::LoadRGBA32Layer(Engine(), rgba, rowStep, layer, width, height, useMask); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32(const uint8_t* rgba, int32_t rowStep, int32_t useMask) {
@@ -27,12 +29,16 @@ ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32(const uint8_t* rgba, int32_t rowStep,
     });
 }
 
-ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32Into(const uint8_t* rgba, int32_t rowStep, int32_t layer, int32_t width, int32_t height) {
-    return Guarded("LoadRGBA32Into Excpt", 0, [&] { return orv::LoadRGBA32Layer(Engine(), rgba, rowStep, layer, width, height, 1); });
+ORV_EXPORT int32_t ORV_CALL ORV_LoadRGBA32Into(const uint8_t* rgba, int32_t rowStep, int32_t layer, int32_t width,
+                                               int32_t height) {
+    return Guarded("LoadRGBA32Into Excpt", 0,
+                   [&] { return orv::LoadRGBA32Layer(Engine(), rgba, rowStep, layer, width, height, 1); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_LoadRGBA32LayerCompressed(const uint8_t* data, int32_t, int32_t dataLength, int32_t layer) {
-    Guarded("LoadRGBA32LayerCompressed Excpt", [&] { orv::LoadRGBA32LayerCompressed(Engine(), data, dataLength, layer); });
+ORV_EXPORT void ORV_CALL ORV_LoadRGBA32LayerCompressed(const uint8_t* data, int32_t, int32_t dataLength,
+                                                       int32_t layer) {
+    Guarded("LoadRGBA32LayerCompressed Excpt",
+            [&] { orv::LoadRGBA32LayerCompressed(Engine(), data, dataLength, layer); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_LoadRGB24(const uint8_t* rgb, int32_t rowStep) {
@@ -55,8 +61,10 @@ ORV_EXPORT void ORV_CALL ORV_GetRGB24(uint8_t* rgb, int32_t rowStep) {
     Guarded("GetRGB24 Excpt", [&] { orv::GetRGB24(Engine(), rgb, rowStep); });
 }
 
-ORV_EXPORT int32_t ORV_CALL ORV_GetRGBA32LayerCompressed(uint8_t* output, int32_t, int32_t outputCapacity, int32_t layer) {
-    return Guarded("GetRGBA32Layer Excpt", 0, [&] { return orv::GetRGBA32LayerCompressed(Engine(), output, outputCapacity, layer); });
+ORV_EXPORT int32_t ORV_CALL ORV_GetRGBA32LayerCompressed(uint8_t* output, int32_t, int32_t outputCapacity,
+                                                         int32_t layer) {
+    return Guarded("GetRGBA32Layer Excpt", 0,
+                   [&] { return orv::GetRGBA32LayerCompressed(Engine(), output, outputCapacity, layer); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetRed64(int32_t x, int32_t y) {
@@ -103,31 +111,42 @@ ORV_EXPORT void ORV_CALL ORV_Clear(int32_t red, int32_t green, int32_t blue, int
     Guarded("Clear Excpt", [&] { orv::Clear(Engine(), red, green, blue, alpha); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_ClearRGBA64(uint8_t* rgba64, int32_t rowStep, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
+ORV_EXPORT void ORV_CALL ORV_ClearRGBA64(uint8_t* rgba64, int32_t rowStep, int32_t red, int32_t green, int32_t blue,
+                                         int32_t alpha) {
     Guarded("ClearRGBA64 Excpt", [&] { orv::ClearRGBA64(Engine(), rgba64, rowStep, red, green, blue, alpha); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_ClearRGBA32(uint8_t* rgba, int32_t rowStep, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
+ORV_EXPORT void ORV_CALL ORV_ClearRGBA32(uint8_t* rgba, int32_t rowStep, int32_t red, int32_t green, int32_t blue,
+                                         int32_t alpha) {
     Guarded("ClearRGBA32 Excpt", [&] { orv::ClearRGBA32(Engine(), rgba, rowStep, red, green, blue, alpha); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_GetRGBA32FromRGBA64(uint8_t* output, int32_t outputRowStep, const uint8_t* input, int32_t inputRowStep) {
-    Guarded("GetRGBA32FromRGBA64 Excpt", [&] { orv::RGBA32FromRGBA64(Engine(), output, outputRowStep, input, inputRowStep); });
+ORV_EXPORT void ORV_CALL ORV_GetRGBA32FromRGBA64(uint8_t* output, int32_t outputRowStep, const uint8_t* input,
+                                                 int32_t inputRowStep) {
+    Guarded("GetRGBA32FromRGBA64 Excpt",
+            [&] { orv::RGBA32FromRGBA64(Engine(), output, outputRowStep, input, inputRowStep); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_GetRGB24FromRGBA64(uint8_t* output, int32_t outputRowStep, const uint8_t* input, int32_t inputRowStep) {
-    Guarded("GetRGB24FromRGBA64 Excpt", [&] { orv::RGB24FromRGBA64(Engine(), output, outputRowStep, input, inputRowStep); });
+ORV_EXPORT void ORV_CALL ORV_GetRGB24FromRGBA64(uint8_t* output, int32_t outputRowStep, const uint8_t* input,
+                                                int32_t inputRowStep) {
+    Guarded("GetRGB24FromRGBA64 Excpt",
+            [&] { orv::RGB24FromRGBA64(Engine(), output, outputRowStep, input, inputRowStep); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_RGBA64RectToRGBA32(const uint16_t* input, int32_t x, int32_t y, int32_t width, int32_t height, int32_t inputRowPixels, int32_t, uint8_t* output) {
-    Guarded("RGBA64RectToRGBA32 Excpt", [&] { orv::RGBA64RectToPacked(input, x, y, width, height, inputRowPixels, output, 4); });
+ORV_EXPORT void ORV_CALL ORV_RGBA64RectToRGBA32(const uint16_t* input, int32_t x, int32_t y, int32_t width,
+                                                int32_t height, int32_t inputRowPixels, int32_t, uint8_t* output) {
+    Guarded("RGBA64RectToRGBA32 Excpt",
+            [&] { orv::RGBA64RectToPacked(input, x, y, width, height, inputRowPixels, output, 4); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_RGBA64RectToRGBA24(const uint16_t* input, int32_t x, int32_t y, int32_t width, int32_t height, int32_t inputRowPixels, int32_t, uint8_t* output) {
-    Guarded("RGBA64RectToRGBA24 Excpt", [&] { orv::RGBA64RectToPacked(input, x, y, width, height, inputRowPixels, output, 3); });
+ORV_EXPORT void ORV_CALL ORV_RGBA64RectToRGBA24(const uint16_t* input, int32_t x, int32_t y, int32_t width,
+                                                int32_t height, int32_t inputRowPixels, int32_t, uint8_t* output) {
+    Guarded("RGBA64RectToRGBA24 Excpt",
+            [&] { orv::RGBA64RectToPacked(input, x, y, width, height, inputRowPixels, output, 3); });
 }
 
-ORV_EXPORT void ORV_CALL ORV_SetPixelRGB24(uint8_t* rgb, int32_t rowStep, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue) {
+ORV_EXPORT void ORV_CALL ORV_SetPixelRGB24(uint8_t* rgb, int32_t rowStep, int32_t x, int32_t y, int32_t red,
+                                           int32_t green, int32_t blue) {
     Guarded("SetPixelRGB24 Excpt", [&] { orv::SetPixelRGB24(Engine(), rgb, rowStep, x, y, red, green, blue); });
 }
 

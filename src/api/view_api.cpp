@@ -10,7 +10,8 @@ using orv::api::Guarded;
 
 extern "C" {
 
-ORV_EXPORT void ORV_CALL ORV_Render(uint8_t* bgr, int32_t rowStep, int32_t x, int32_t y, int32_t width, int32_t height) {
+ORV_EXPORT void ORV_CALL ORV_Render(uint8_t* bgr, int32_t rowStep, int32_t x, int32_t y, int32_t width,
+                                    int32_t height) {
     Guarded("Render Excpt", [&] { orv::Render(Engine(), bgr, rowStep, x, y, width, height); });
 }
 

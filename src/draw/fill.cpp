@@ -44,7 +44,7 @@ constexpr std::uint32_t PixelColour(std::uint32_t word) {
 // share a word of the bitmap: a block of 32 that does is gathered without branches (so
 // it vectorises, with AVX2 where the processor has it) and reaches memory in one store.
 ORV_KIT_VECTOR_CLONES void MarkColours(const std::uint8_t* rgba, std::size_t pixels, std::uint64_t* bits,
-                                         std::uint32_t limit) {
+                                       std::uint32_t limit) {
     std::size_t i = 0;
     auto mark = [&](std::size_t k) {
         std::uint32_t w;
@@ -117,29 +117,29 @@ void FloodFill(EngineState& s, int red, int green, int blue, int x, int y, int t
                                                static_cast<std::uint8_t>(blue));
     if (mode == FillMode::FloodToAlpha && s.layers.CurrentLayer == 1) mode = FillMode::Flood;
     switch (mode) {
-        case FillMode::Replace:
-            if (!kit::ColorReplace(copy, seedColour, colour, t, kit::AlphaWrite::Keep)) return;
-            break;
-        case FillMode::ReplaceToAlpha: {
-            const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
-            if (!kit::ColorReplace(copy, seedColour, marker, t, kit::AlphaWrite::Keep)) return;
-            SetAlphaFromRGBAImageColor(s, copy.data, marker & 0xFF, (marker >> 8) & 0xFF, (marker >> 16) & 0xFF);
-            break;
-        }
-        case FillMode::Flood: {
-            // The region is marked with a colour found nowhere else, then exactly the marked
-            // pixels take the colour, opaque.
-            const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
-            kit::FloodFill(copy, x, y, marker, t, kit::AlphaWrite::Keep);
-            if (!kit::ColorReplace(copy, marker, colour | 0xFF000000u, 0, kit::AlphaWrite::Write)) return;
-            break;
-        }
-        case FillMode::FloodToAlpha: {
-            const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
-            kit::FloodFill(copy, x, y, marker, t, kit::AlphaWrite::Keep);
-            SetAlphaFromRGBAImageColor(s, copy.data, marker & 0xFF, (marker >> 8) & 0xFF, (marker >> 16) & 0xFF);
-            break;
-        }
+    case FillMode::Replace:
+        if (!kit::ColorReplace(copy, seedColour, colour, t, kit::AlphaWrite::Keep)) return;
+        break;
+    case FillMode::ReplaceToAlpha: {
+        const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
+        if (!kit::ColorReplace(copy, seedColour, marker, t, kit::AlphaWrite::Keep)) return;
+        SetAlphaFromRGBAImageColor(s, copy.data, marker & 0xFF, (marker >> 8) & 0xFF, (marker >> 16) & 0xFF);
+        break;
+    }
+    case FillMode::Flood: {
+        // The region is marked with a colour found nowhere else, then exactly the marked
+        // pixels take the colour, opaque.
+        const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
+        kit::FloodFill(copy, x, y, marker, t, kit::AlphaWrite::Keep);
+        if (!kit::ColorReplace(copy, marker, colour | 0xFF000000u, 0, kit::AlphaWrite::Write)) return;
+        break;
+    }
+    case FillMode::FloodToAlpha: {
+        const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
+        kit::FloodFill(copy, x, y, marker, t, kit::AlphaWrite::Keep);
+        SetAlphaFromRGBAImageColor(s, copy.data, marker & 0xFF, (marker >> 8) & 0xFF, (marker >> 16) & 0xFF);
+        break;
+    }
     }
     WriteBackWorkingCopy(s);
 }

@@ -24,13 +24,13 @@ std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(v); }
 // sense is restored however the drawing between ends. Shapes drawn with alpha byte 0 in
 // the inverted sense end opaque.
 class InvertedAlphaScope {
-public:
+  public:
     explicit InvertedAlphaScope(LayerSlot& slot) : slot_(slot) { InvertAlpha(slot_); }
     ~InvertedAlphaScope() { InvertAlpha(slot_); }
     InvertedAlphaScope(const InvertedAlphaScope&) = delete;
     InvertedAlphaScope& operator=(const InvertedAlphaScope&) = delete;
 
-private:
+  private:
     LayerSlot& slot_;
 };
 

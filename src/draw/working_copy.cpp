@@ -24,14 +24,16 @@ bool MakeWorkingCopy(EngineState& s) {
 
 kit::ImageView WorkingCopy(EngineState& s) {
     if (!Buffer32Ready(s, s.processing.SrcBuffer32)) return {};
-    return {s.processing.SrcBuffer32.data(), s.ImageWidth, s.ImageHeight, 4, static_cast<std::ptrdiff_t>(s.ImageWidth) * 4};
+    return {s.processing.SrcBuffer32.data(), s.ImageWidth, s.ImageHeight, 4,
+            static_cast<std::ptrdiff_t>(s.ImageWidth) * 4};
 }
 
 void WriteBackWorkingCopy(EngineState& s) {
     const LayerSlot* slot = CurrentImageSlot(s);
     if (slot == nullptr || !Buffer32Ready(s, s.processing.SrcBuffer32)) return;
     LoadRGBA32Layer(s, s.processing.SrcBuffer32.data(), static_cast<std::ptrdiff_t>(s.ImageWidth) * 4,
-                    s.layers.CurrentLayer, std::min(slot->Width, s.ImageWidth), std::min(slot->Height, s.ImageHeight), 1);
+                    s.layers.CurrentLayer, std::min(slot->Width, s.ImageWidth), std::min(slot->Height, s.ImageHeight),
+                    1);
 }
 
 void FreeWorkingCopy(EngineState& s) { s.processing.SrcBuffer32.reset(); }

@@ -23,13 +23,13 @@ void FreeWorkingCopy(EngineState& s);
 
 // Frees the working copy when it leaves scope, whatever way the operation ends.
 class WorkingCopyScope {
-public:
+  public:
     explicit WorkingCopyScope(EngineState& s) : s_(s) {}
     ~WorkingCopyScope() { FreeWorkingCopy(s_); }
     WorkingCopyScope(const WorkingCopyScope&) = delete;
     WorkingCopyScope& operator=(const WorkingCopyScope&) = delete;
 
-private:
+  private:
     EngineState& s_;
 };
 

@@ -67,7 +67,7 @@ constexpr std::array<int, 7> kStandardDPI{72, 96, 150, 200, 300, 450, 600};
 std::uint32_t PaintingColorValue(const EngineState& s) {
     const Color64& c = s.tool.Color;
     return static_cast<std::uint32_t>(c.R >> 8) | static_cast<std::uint32_t>(c.G >> 8) << 8 |
-           static_cast<std::uint32_t>(c.B >> 8) << 16;
+        static_cast<std::uint32_t>(c.B >> 8) << 16;
 }
 
 bool ReadFromFile(EngineState& s, const char* path) {

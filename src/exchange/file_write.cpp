@@ -25,7 +25,8 @@ bool WriteGif(kit::FileDest& dest, const kit::ImageView& rgb) {
     kit::Buffer<std::uint8_t> indices;
     kit::Palette palette;
     try {
-        indices = kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(rgb.width) * static_cast<std::size_t>(rgb.height));
+        indices = kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(rgb.width) *
+                                                      static_cast<std::size_t>(rgb.height));
         const kit::ImageView indexView{indices.data(), rgb.width, rgb.height, 1, rgb.width};
         if (!kit::QuantizeToPalette(rgb, indexView, 256, true, palette)) return false;
     } catch (const std::bad_alloc&) {
@@ -67,14 +68,14 @@ std::optional<kit::Resolution> ResolutionFor(FileFormat format, std::int32_t dpi
     if (dpi < 1) return std::nullopt;
     const auto value = static_cast<std::uint32_t>(dpi);
     switch (format) {
-        case FileFormat::BMP: return kit::Resolution{PixelsPerMetre(dpi), PixelsPerMetre(dpi), 0};
-        case FileFormat::PNG: return kit::Resolution{PixelsPerMetre(dpi), PixelsPerMetre(dpi), 1};
-        case FileFormat::JPEG: {
-            const std::uint32_t density = value > 0xFFFF ? 0xFFFF : value;
-            return kit::Resolution{density, density, 1};
-        }
-        case FileFormat::TIFF: return kit::Resolution{value, value, 2};
-        default: return std::nullopt;
+    case FileFormat::BMP: return kit::Resolution{PixelsPerMetre(dpi), PixelsPerMetre(dpi), 0};
+    case FileFormat::PNG: return kit::Resolution{PixelsPerMetre(dpi), PixelsPerMetre(dpi), 1};
+    case FileFormat::JPEG: {
+        const std::uint32_t density = value > 0xFFFF ? 0xFFFF : value;
+        return kit::Resolution{density, density, 1};
+    }
+    case FileFormat::TIFF: return kit::Resolution{value, value, 2};
+    default: return std::nullopt;
     }
 }
 
@@ -82,15 +83,15 @@ bool WritePicture(kit::FileDest& dest, FileFormat format, const kit::ImageView& 
     const std::optional<kit::Resolution> record = ResolutionFor(format, dpi);
     const kit::Resolution* resolution = record ? &*record : nullptr;
     switch (format) {
-        case FileFormat::BMP: return kit::WriteBMP(dest, picture, resolution);
-        case FileFormat::PNG: return kit::WritePNG(dest, picture, resolution);
-        case FileFormat::EMF: return kit::WriteEMF(dest, picture);
-        case FileFormat::GIF: return WriteGif(dest, picture);
-        case FileFormat::JPEG: return kit::WriteJPEG(dest, picture, kJpegQuality, resolution);
-        case FileFormat::PCX: return kit::WritePCX(dest, picture);
-        case FileFormat::PSD: return kit::WritePSD(dest, picture);
-        case FileFormat::TGA: return kit::WriteTGA(dest, picture);
-        case FileFormat::TIFF: return kit::WriteTIFF(dest, picture, resolution);
+    case FileFormat::BMP: return kit::WriteBMP(dest, picture, resolution);
+    case FileFormat::PNG: return kit::WritePNG(dest, picture, resolution);
+    case FileFormat::EMF: return kit::WriteEMF(dest, picture);
+    case FileFormat::GIF: return WriteGif(dest, picture);
+    case FileFormat::JPEG: return kit::WriteJPEG(dest, picture, kJpegQuality, resolution);
+    case FileFormat::PCX: return kit::WritePCX(dest, picture);
+    case FileFormat::PSD: return kit::WritePSD(dest, picture);
+    case FileFormat::TGA: return kit::WriteTGA(dest, picture);
+    case FileFormat::TIFF: return kit::WriteTIFF(dest, picture, resolution);
     }
     return false;
 }

@@ -20,7 +20,7 @@ struct ExtensionFormat {
 // The RGB24 writer's extensions, in the order they are tested. ".wmf" writes the same
 // enhanced metafile as ".emf".
 inline constexpr ExtensionFormat kRGB24Formats[] = {
-    {".bmp", FileFormat::BMP}, {".png", FileFormat::PNG}, {".emf", FileFormat::EMF}, {".gif", FileFormat::GIF},
+    {".bmp", FileFormat::BMP},  {".png", FileFormat::PNG}, {".emf", FileFormat::EMF}, {".gif", FileFormat::GIF},
     {".jpg", FileFormat::JPEG}, {".pcx", FileFormat::PCX}, {".psd", FileFormat::PSD}, {".wmf", FileFormat::EMF},
 };
 

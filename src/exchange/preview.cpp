@@ -26,7 +26,8 @@ struct RgbPicture {
 
 RgbPicture Allocate(int width, int height) {
     RgbPicture picture{width, height, {}};
-    picture.pixels = kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    picture.pixels =
+        kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     return picture;
 }
 
@@ -50,7 +51,8 @@ bool Scale(RgbPicture& from, RgbPicture& to) {
         return true;
     }
     const bool reduce = from.width > to.width && from.height > to.height;
-    return kit::Resample(from.view(), to.view(), reduce ? kit::ResampleFilter::AreaAverage : kit::ResampleFilter::Bilinear);
+    return kit::Resample(from.view(), to.view(),
+                         reduce ? kit::ResampleFilter::AreaAverage : kit::ResampleFilter::Bilinear);
 }
 
 template <class SizeRule, class Write>
@@ -101,7 +103,9 @@ void MakeThumbnail(const char* source, const char* destination) {
 void MakeWebPic(const char* source, const char* destination, int boxWidth, int boxHeight) {
     MakePreview(
         source, destination, [&](int w, int h) { return WebPicSize(w, h, boxWidth, boxHeight); },
-        [](kit::FileDest& dest, const kit::ImageView& rgb) { return kit::WriteJPEG(dest, rgb, kJpegQuality, nullptr); });
+        [](kit::FileDest& dest, const kit::ImageView& rgb) {
+            return kit::WriteJPEG(dest, rgb, kJpegQuality, nullptr);
+        });
 }
 
 }  // namespace orv

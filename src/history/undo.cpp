@@ -22,7 +22,7 @@ long long EntryKB(const Rect& r, long long bytesPerPixel) {
 
 bool BackBufferReady(const EngineState& s) {
     return s.undo.BackBuffer.Pixels.size() >= s.ImagePixels() * 4 && s.undo.BackBuffer.Mask.size() >= s.ImagePixels() &&
-           s.mask.MaskPlane.size() >= s.ImagePixels();
+        s.mask.MaskPlane.size() >= s.ImagePixels();
 }
 
 // Image-sized planes as kit views.
@@ -64,7 +64,8 @@ int Levels(const EngineState& s) {
 
 long long AutoBudgetKB() {
     const os::MemoryStatus m = os::ReadMemoryStatus();
-    const std::uint64_t freeBytes = m.availablePhysical > m.availablePageFile ? m.availablePhysical : m.availablePageFile;
+    const std::uint64_t freeBytes =
+        m.availablePhysical > m.availablePageFile ? m.availablePhysical : m.availablePageFile;
     return static_cast<long long>(0.75 * static_cast<double>(freeBytes >> 10));
 }
 
@@ -159,7 +160,8 @@ void SaveUndoBuffer(EngineState& s) {
         // 1. Drop the redo part.
         if (u.UndoPosition > 0) {
             const int p = u.UndoPosition > levels ? levels : u.UndoPosition;
-            for (int i = 0; i < p; ++i) ReleaseEntry(s, u.UndoTable[static_cast<std::size_t>(i)], s.mask.MaskActive, true);
+            for (int i = 0; i < p; ++i)
+                ReleaseEntry(s, u.UndoTable[static_cast<std::size_t>(i)], s.mask.MaskActive, true);
             for (int i = p; i < levels; ++i) {
                 u.UndoTable[static_cast<std::size_t>(i - p)] = std::move(u.UndoTable[static_cast<std::size_t>(i)]);
                 u.EntryLayer[static_cast<std::size_t>(i - p)] = u.EntryLayer[static_cast<std::size_t>(i)];
@@ -188,7 +190,8 @@ void SaveUndoBuffer(EngineState& s) {
         // 4. Evict from the oldest end until the new entry fits, then allocate. Blocks of an
         // evicted entry that have the size needed are taken over instead of being freed and
         // allocated again: the same memory, already mapped.
-        const std::size_t pixelValues = static_cast<std::size_t>(w * h) * 4, maskValues = static_cast<std::size_t>(w * h);
+        const std::size_t pixelValues = static_cast<std::size_t>(w * h) * 4,
+                          maskValues = static_cast<std::size_t>(w * h);
         kit::Buffer<std::uint16_t> pixels, mask, sparePixels, spareMask;
         const auto obtain = [](kit::Buffer<std::uint16_t>& spare, std::size_t values) {
             if (spare.present() && spare.size() == values) return std::move(spare);
@@ -285,9 +288,9 @@ void Redo(EngineState& s) {
 int CanUndo(const EngineState& s) {
     const auto p = static_cast<unsigned>(s.undo.UndoPosition);
     return p < static_cast<unsigned>(s.undo.UndoLevels) && p < static_cast<unsigned>(kUndoEntries) &&
-                   s.undo.UndoTable[p].Pixels
-               ? 1
-               : 0;
+            s.undo.UndoTable[p].Pixels
+        ? 1
+        : 0;
 }
 
 int CanRedo(const EngineState& s) { return s.undo.UndoPosition != 0 ? 1 : 0; }

@@ -21,7 +21,8 @@ Clip ClipBlock(const ImageView& destination, int dx, int dy, const ImageView& so
     c.x0 = std::max({c.x0, -static_cast<long long>(dx), -static_cast<long long>(sx)});
     c.y0 = std::max({c.y0, -static_cast<long long>(dy), -static_cast<long long>(sy)});
     c.x1 = std::min({c.x1, static_cast<long long>(destination.width) - dx, static_cast<long long>(source.width) - sx});
-    c.y1 = std::min({c.y1, static_cast<long long>(destination.height) - dy, static_cast<long long>(source.height) - sy});
+    c.y1 =
+        std::min({c.y1, static_cast<long long>(destination.height) - dy, static_cast<long long>(source.height) - sy});
     return c;
 }
 

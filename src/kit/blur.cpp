@@ -14,7 +14,9 @@ namespace {
 // window sum is divided with rounding.
 void BoxPass(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrdiff_t step, int radius) {
     const int window = 2 * radius + 1;
-    auto at = [&](int i) -> std::uint32_t { return in[static_cast<std::ptrdiff_t>(std::clamp(i, 0, count - 1)) * step]; };
+    auto at = [&](int i) -> std::uint32_t {
+        return in[static_cast<std::ptrdiff_t>(std::clamp(i, 0, count - 1)) * step];
+    };
     std::uint32_t sum = 0;
     for (int i = -radius; i <= radius; ++i) sum += at(i);
     for (int i = 0; i < count; ++i) {
@@ -27,18 +29,21 @@ void BoxPass(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrdiff_
 }  // namespace
 
 bool BlurGrey8(const ImageView& source, const ImageView& destination, int amountPercent, int radius) {
-    if (source.empty() || destination.empty() || source.bytesPerPixel != 1 || destination.bytesPerPixel != 1) return false;
+    if (source.empty() || destination.empty() || source.bytesPerPixel != 1 || destination.bytesPerPixel != 1)
+        return false;
     if (source.width != destination.width || source.height != destination.height || radius < 1) return false;
     const int w = source.width, h = source.height;
     radius = std::min(radius, std::max(w, h));
     // Two planes of packed rows to alternate between, and the result copied out at the end.
     auto a = Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     auto b = Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) std::memcpy(a.data() + static_cast<std::size_t>(y) * w, source.row(y), static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(a.data() + static_cast<std::size_t>(y) * w, source.row(y), static_cast<std::size_t>(w));
     std::uint8_t* from = a.data();
     std::uint8_t* to = b.data();
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y) BoxPass(from + static_cast<std::size_t>(y) * w, to + static_cast<std::size_t>(y) * w, w, 1, radius);
+        for (int y = 0; y < h; ++y)
+            BoxPass(from + static_cast<std::size_t>(y) * w, to + static_cast<std::size_t>(y) * w, w, 1, radius);
         std::swap(from, to);
     }
     for (int pass = 0; pass < 3; ++pass) {

@@ -27,7 +27,7 @@ struct FreeDeleter {
 
 template <class T>
 class Buffer {
-public:
+  public:
     Buffer() = default;
     Buffer(Buffer&& other) noexcept { *this = std::move(other); }
     // A buffer moved from is none.
@@ -65,7 +65,7 @@ public:
         present_ = false;
     }
 
-private:
+  private:
     std::unique_ptr<T[], FreeDeleter> data_;
     std::size_t count_ = 0;
     bool present_ = false;

@@ -10,7 +10,7 @@
 namespace orv::kit {
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes, std::size_t at = 0) noexcept
         : bytes_(bytes), at_(at <= bytes.size() ? at : bytes.size()), failed_(at > bytes.size()) {}
 
@@ -57,7 +57,7 @@ public:
     std::int16_t i16be() noexcept { return static_cast<std::int16_t>(u16be()); }
     std::int32_t i32be() noexcept { return static_cast<std::int32_t>(u32be()); }
 
-private:
+  private:
     std::uint32_t field(std::size_t n, bool bigEndian) noexcept {
         if (n > remaining()) {
             failed_ = true;

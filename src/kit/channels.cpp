@@ -94,8 +94,8 @@ namespace {
 
 bool SplitMatches(const ImageView& rgba, const ImageView& rgb, const ImageView& alpha) {
     return !rgba.empty() && !rgb.empty() && !alpha.empty() && rgba.bytesPerPixel == 4 && rgb.bytesPerPixel == 3 &&
-           alpha.bytesPerPixel == 1 && rgb.width == rgba.width && alpha.width == rgba.width &&
-           rgb.height == rgba.height && alpha.height == rgba.height;
+        alpha.bytesPerPixel == 1 && rgb.width == rgba.width && alpha.width == rgba.width && rgb.height == rgba.height &&
+        alpha.height == rgba.height;
 }
 
 }  // namespace

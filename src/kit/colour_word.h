@@ -14,7 +14,7 @@ constexpr std::uint8_t WordByte(std::uint32_t colour, int index) {
 
 constexpr std::uint32_t MakeWord(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 0) {
     return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16 |
-           static_cast<std::uint32_t>(a) << 24;
+        static_cast<std::uint32_t>(a) << 24;
 }
 
 // A weight of 0..255 from a coverage and an opacity, each 0..1, rounded to nearest.

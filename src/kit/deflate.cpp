@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t kChunk = static_cast<std::size_t>(UINT_MAX) & ~static_cast<std::size_t>(0xFFFF);
 }
 
-std::size_t DeflateBound(std::size_t inputLength) { return inputLength + inputLength / 1000 + (inputLength >> 12) + 64; }
+std::size_t DeflateBound(std::size_t inputLength) {
+    return inputLength + inputLength / 1000 + (inputLength >> 12) + 64;
+}
 
 std::size_t DeflateBuffer(const std::uint8_t* input, std::size_t inputLength, std::uint8_t* output,
                           std::size_t outputCapacity) {

@@ -18,7 +18,7 @@ bool LooksLikeBMP(std::span<const std::uint8_t> head) {
     ByteReader r(head, 14);
     const std::uint32_t headerSize = r.u32le();
     return headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
-           headerSize == 64 || headerSize == 108 || headerSize == 124;
+        headerSize == 64 || headerSize == 108 || headerSize == 124;
 }
 
 bool LooksLikeWMF(std::span<const std::uint8_t> head) {
@@ -44,7 +44,7 @@ bool LooksLikePCX(std::span<const std::uint8_t> head) {
     const auto bits = head[3];
     const auto planes = head[65];
     return (version == 0 || version == 2 || version == 3 || version == 4 || version == 5) &&
-           (bits == 1 || bits == 2 || bits == 4 || bits == 8) && planes >= 1 && planes <= 4;
+        (bits == 1 || bits == 2 || bits == 4 || bits == 8) && planes >= 1 && planes <= 4;
 }
 
 // TGA has no signature: accept only a header whose every field has a meaning.
@@ -61,18 +61,15 @@ bool LooksLikeTGA(std::span<const std::uint8_t> head) {
     const auto depth = r.u8(), descriptor = r.u8();
     if (mapType > 1 || width == 0 || height == 0 || (descriptor & 0xC0) != 0) return false;
     switch (imageType) {
-        case 1:
-        case 9:
-            return mapType == 1 && mapLength > 0 && (depth == 8 || depth == 16) &&
-                   (mapDepth == 15 || mapDepth == 16 || mapDepth == 24 || mapDepth == 32);
-        case 2:
-        case 10:
-            return depth == 15 || depth == 16 || depth == 24 || depth == 32;
-        case 3:
-        case 11:
-            return depth == 8 || depth == 16;
-        default:
-            return false;
+    case 1:
+    case 9:
+        return mapType == 1 && mapLength > 0 && (depth == 8 || depth == 16) &&
+            (mapDepth == 15 || mapDepth == 16 || mapDepth == 24 || mapDepth == 32);
+    case 2:
+    case 10: return depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    case 3:
+    case 11: return depth == 8 || depth == 16;
+    default: return false;
     }
 }
 
@@ -102,6 +99,5 @@ FileType GuessFileTypeOfFile(const char* path) noexcept {
     std::fclose(f);
     return GuessFileType(std::span<const std::uint8_t>(head, n));
 }
-
 
 }  // namespace orv::kit

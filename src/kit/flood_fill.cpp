@@ -30,7 +30,8 @@ struct Painter {
 
 Painter MakePainter(const ImageView& picture, int r, int g, int b, std::int64_t tolerance, std::uint32_t colour,
                     AlphaWrite alpha) {
-    Painter m{r, g, b, tolerance, {WordByte(colour, 0), WordByte(colour, 1), WordByte(colour, 2), WordByte(colour, 3)}, 3};
+    Painter m{r, g, b, tolerance, {WordByte(colour, 0), WordByte(colour, 1), WordByte(colour, 2), WordByte(colour, 3)},
+              3};
     if (picture.bytesPerPixel == 4 && alpha == AlphaWrite::Write) m.paintBytes = 4;
     return m;
 }
@@ -49,7 +50,8 @@ ORV_KIT_VECTOR_CLONES int LeadingMatches4(const std::uint8_t* p, int n, int r, i
         for (int k = 0; k < 16; ++k) {
             std::uint32_t w;
             std::memcpy(&w, p + (i + k) * 4, 4);
-            const std::int32_t dr = static_cast<std::int32_t>(w & 0xFF) - r, dg = static_cast<std::int32_t>((w >> 8) & 0xFF) - g,
+            const std::int32_t dr = static_cast<std::int32_t>(w & 0xFF) - r,
+                               dg = static_cast<std::int32_t>((w >> 8) & 0xFF) - g,
                                db = static_cast<std::int32_t>((w >> 16) & 0xFF) - b;
             outside |= static_cast<std::uint32_t>(dr * dr + dg * dg + db * db > t);
         }
@@ -69,7 +71,8 @@ ORV_KIT_VECTOR_CLONES void ReplaceRow4(std::uint8_t* p, int n, int r, int g, int
     for (int i = 0; i < n; ++i) {
         std::uint32_t w;
         std::memcpy(&w, p + i * 4, 4);
-        const std::int32_t dr = static_cast<std::int32_t>(w & 0xFF) - r, dg = static_cast<std::int32_t>((w >> 8) & 0xFF) - g,
+        const std::int32_t dr = static_cast<std::int32_t>(w & 0xFF) - r,
+                           dg = static_cast<std::int32_t>((w >> 8) & 0xFF) - g,
                            db = static_cast<std::int32_t>((w >> 16) & 0xFF) - b;
         const std::uint32_t replaced = (w & keepMask) | paint;
         w = dr * dr + dg * dg + db * db <= t ? replaced : w;
@@ -99,7 +102,7 @@ void PaintRun4(std::uint8_t* p, int n, const std::uint8_t paint[4], bool withAlp
 // fill colour that itself lies within the tolerance never makes the fill revisit its work.
 template <int Bpp>
 class SpanFill {
-public:
+  public:
     SpanFill(const ImageView& picture, const Painter& painter)
         : picture_(picture),
           painter_(painter),
@@ -137,7 +140,7 @@ public:
         }
     }
 
-private:
+  private:
     std::uint8_t* Pixel(int x, int y) const { return picture_.row(y) + static_cast<std::ptrdiff_t>(x) * Bpp; }
     std::uint64_t* VisitedRow(int y) { return visited_.data() + static_cast<std::size_t>(y) * words_; }
 
@@ -146,9 +149,7 @@ private:
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(painter_.tolerance, -1, kMaxColourDistance));
     }
 
-    bool Inside(int x, int y) {
-        return !((VisitedRow(y)[x >> 6] >> (x & 63)) & 1u) && painter_.Matches(Pixel(x, y));
-    }
+    bool Inside(int x, int y) { return !((VisitedRow(y)[x >> 6] >> (x & 63)) & 1u) && painter_.Matches(Pixel(x, y)); }
 
     // The first pixel from x on (x itself included) that is painted or does not match.
     int RunEnd(int y, int x) {
@@ -225,7 +226,8 @@ bool ColorReplace(const ImageView& picture, std::uint32_t oldColour, std::uint32
         const auto t = static_cast<std::int32_t>(std::clamp<std::int64_t>(tolerance, -1, kMaxColourDistance));
         const std::uint32_t keep = m.paintBytes == 4 ? 0u : 0xFF000000u;
         const std::uint32_t paint = MakeWord(m.paint[0], m.paint[1], m.paint[2], m.paint[3]) & ~keep;
-        for (int y = 0; y < picture.height; ++y) ReplaceRow4(picture.row(y), picture.width, m.r, m.g, m.b, t, paint, keep);
+        for (int y = 0; y < picture.height; ++y)
+            ReplaceRow4(picture.row(y), picture.width, m.r, m.g, m.b, t, paint, keep);
         return true;
     }
     for (int y = 0; y < picture.height; ++y) {

@@ -11,7 +11,7 @@
 #include "kit/buffer.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
+#  include <immintrin.h>
 #endif
 
 namespace orv::kit {
@@ -20,7 +20,8 @@ namespace {
 
 bool Usable(const ImageView& v) {
     return !v.empty() && v.bytesPerPixel >= 1 && v.bytesPerPixel <= 8 &&
-           (v.height == 1 || std::abs(static_cast<long long>(v.rowBytes)) >= static_cast<long long>(v.width) * v.bytesPerPixel);
+        (v.height == 1 ||
+         std::abs(static_cast<long long>(v.rowBytes)) >= static_cast<long long>(v.width) * v.bytesPerPixel);
 }
 
 constexpr int kTile = 32;
@@ -241,15 +242,15 @@ void MirrorRow(std::uint8_t* row, int width) {
 template <class F>
 bool ByPixelSize(int bytes, F&& f) {
     switch (bytes) {
-        case 1: f.template operator()<1>(); return true;
-        case 2: f.template operator()<2>(); return true;
-        case 3: f.template operator()<3>(); return true;
-        case 4: f.template operator()<4>(); return true;
-        case 5: f.template operator()<5>(); return true;
-        case 6: f.template operator()<6>(); return true;
-        case 7: f.template operator()<7>(); return true;
-        case 8: f.template operator()<8>(); return true;
-        default: return false;
+    case 1: f.template operator()<1>(); return true;
+    case 2: f.template operator()<2>(); return true;
+    case 3: f.template operator()<3>(); return true;
+    case 4: f.template operator()<4>(); return true;
+    case 5: f.template operator()<5>(); return true;
+    case 6: f.template operator()<6>(); return true;
+    case 7: f.template operator()<7>(); return true;
+    case 8: f.template operator()<8>(); return true;
+    default: return false;
     }
 }
 

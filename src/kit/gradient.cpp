@@ -43,8 +43,9 @@ std::uint32_t GradientColourAt(const GradientStop* stops, int count, double p) {
         if (p >= stops[i].position) continue;
         const GradientStop &a = stops[i - 1], &b = stops[i];
         const double f = (p - a.position) / (b.position - a.position);
-        return MakeWord(Mix(WordByte(a.colour, 0), WordByte(b.colour, 0), f), Mix(WordByte(a.colour, 1), WordByte(b.colour, 1), f),
-                        Mix(WordByte(a.colour, 2), WordByte(b.colour, 2), f), Mix(WordByte(a.colour, 3), WordByte(b.colour, 3), f));
+        return MakeWord(
+            Mix(WordByte(a.colour, 0), WordByte(b.colour, 0), f), Mix(WordByte(a.colour, 1), WordByte(b.colour, 1), f),
+            Mix(WordByte(a.colour, 2), WordByte(b.colour, 2), f), Mix(WordByte(a.colour, 3), WordByte(b.colour, 3), f));
     }
     return stops[count - 1].colour;
 }
@@ -62,14 +63,16 @@ bool GradientLinear(const ImageView& picture, double x1, double y1, double x2, d
     return true;
 }
 
-bool GradientRadial(const ImageView& picture, double cx, double cy, double radius, const GradientStop* stops, int count) {
+bool GradientRadial(const ImageView& picture, double cx, double cy, double radius, const GradientStop* stops,
+                    int count) {
     if (!Fillable(picture) || !ValidStops(stops, count)) return false;
     if (!std::isfinite(cx) || !std::isfinite(cy) || std::isnan(radius)) return false;
     if (!(radius > 0.0)) {
         Fill(picture, stops, count, [&](int, int) { return HUGE_VAL; });
         return true;
     }
-    Fill(picture, stops, count, [&](int x, int y) { return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / radius * 100.0; });
+    Fill(picture, stops, count,
+         [&](int x, int y) { return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / radius * 100.0; });
     return true;
 }
 

@@ -29,7 +29,8 @@ struct GradientStop {
 
 bool GradientLinear(const ImageView& picture, double x1, double y1, double x2, double y2, const GradientStop* stops,
                     int count);
-bool GradientRadial(const ImageView& picture, double cx, double cy, double radius, const GradientStop* stops, int count);
+bool GradientRadial(const ImageView& picture, double cx, double cy, double radius, const GradientStop* stops,
+                    int count);
 
 // The colour word at position p of the stops (exposed for tests).
 std::uint32_t GradientColourAt(const GradientStop* stops, int count, double p);

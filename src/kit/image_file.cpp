@@ -61,7 +61,8 @@ OwnedImage NewRGBAImage(int width, int height) {
     image.width = width;
     image.height = height;
     image.bytesPerPixel = 4;
-    image.pixels = Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    image.pixels =
+        Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     return image;
 }
 

@@ -21,7 +21,7 @@ namespace orv::kit {
 // exists). Finish closes it; a file that was not finished with success is closed and, when it
 // is a regular file, removed again, so that a failed save leaves no broken file behind.
 class FileDest {
-public:
+  public:
     FileDest() = default;
     explicit FileDest(const char* path);
     ~FileDest();
@@ -38,7 +38,7 @@ public:
     // is removed and the result is false. Later calls return false.
     bool Finish(bool written) noexcept;
 
-private:
+  private:
     void Discard() noexcept;
 
     std::FILE* file_ = nullptr;

@@ -43,7 +43,7 @@ struct Transform {
     PointD apply(PointD p) const { return {m11 * p.x + m21 * p.y + dx, m12 * p.x + m22 * p.y + dy}; }
     // this, then `after`.
     Transform then(const Transform& a) const {
-        return {m11 * a.m11 + m12 * a.m21, m11 * a.m12 + m12 * a.m22, m21 * a.m11 + m22 * a.m21,
+        return {m11 * a.m11 + m12 * a.m21, m11 * a.m12 + m12 * a.m22,      m21 * a.m11 + m22 * a.m21,
                 m21 * a.m12 + m22 * a.m22, dx * a.m11 + dy * a.m21 + a.dx, dx * a.m12 + dy * a.m22 + a.dy};
     }
 };
@@ -84,7 +84,7 @@ struct BlendRule {
 
 // The player: shared by both kinds, with the mapping from logical units to output pixels.
 class Player {
-public:
+  public:
     Player(OwnedImage& canvas, std::uint64_t budget) : canvas_(canvas), raster_(canvas.view()) {
         raster_.SetWorkBudget(budget);
     }
@@ -142,9 +142,7 @@ public:
         raster_.StrokePolyline(out, false, PenWidth(), state.pen.colour);
     }
 
-    void Rectangle(double l, double t, double r, double b) {
-        Polygons({{{l, t}, {r, t}, {r, b}, {l, b}}}, true);
-    }
+    void Rectangle(double l, double t, double r, double b) { Polygons({{{l, t}, {r, t}, {r, b}, {l, b}}}, true); }
 
     void Ellipse(double l, double t, double r, double b) {
         // Built in output space so that its smoothness follows its size there.
@@ -163,8 +161,8 @@ public:
 
     // Draws the source rectangle of a bitmap (top-down pixel coordinates) stretched over the
     // logical destination rectangle, nearest pixel.
-    void Bitmap(const OwnedImage& bitmap, double sx, double sy, double sw, double sh, double dx, double dy, double dw, double dh,
-                BlendRule blend = BlendRule{}) {
+    void Bitmap(const OwnedImage& bitmap, double sx, double sy, double sw, double sh, double dx, double dy, double dw,
+                double dh, BlendRule blend = BlendRule{}) {
         const PointD a = ToOutput({dx, dy}), b = ToOutput({dx + dw, dy + dh});
         // A transform can overflow to infinity; such a destination is nowhere.
         if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
@@ -173,7 +171,8 @@ public:
         const long x0 = std::max(0L, static_cast<long>(std::ceil(std::clamp(left, -1e7, 1e7) - 0.5)));
         const long x1 = std::min<long>(canvas_.width, static_cast<long>(std::ceil(std::clamp(right, -1e7, 1e7) - 0.5)));
         const long y0 = std::max(0L, static_cast<long>(std::ceil(std::clamp(top, -1e7, 1e7) - 0.5)));
-        const long y1 = std::min<long>(canvas_.height, static_cast<long>(std::ceil(std::clamp(bottom, -1e7, 1e7) - 0.5)));
+        const long y1 =
+            std::min<long>(canvas_.height, static_cast<long>(std::ceil(std::clamp(bottom, -1e7, 1e7) - 0.5)));
         if (x1 <= x0 || y1 <= y0 || right - left <= 0 || bottom - top <= 0) return;
         if (!raster_.SpendOnBitmap(static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0))) return;
         const bool flipX = (b.x < a.x) != (sw < 0), flipY = (b.y < a.y) != (sh < 0);
@@ -226,7 +225,7 @@ public:
         WindowChanged();
     }
 
-private:
+  private:
     static double Ratio(double a, double b) { return b == 0 ? 0 : a / b; }
 
     OwnedImage& canvas_;
@@ -341,134 +340,135 @@ void PlayWmf(Bytes file, const WmfFrame& frame, Player& p, const DecodeLimits& l
                 }
         };
         switch (function) {
-            case 0x0103: p.state.mapMode = a.u16le(); break;
-            case 0x0106: p.state.fill = a.u16le() == 2 ? FillRule::NonZero : FillRule::EvenOdd; break;
-            case 0x020B:
-                p.state.windowOrg.y = a.i16le();
-                p.state.windowOrg.x = a.i16le();
-                p.WindowChanged();
-                break;
-            case 0x020C:
-                p.state.windowExt.y = a.i16le();
-                p.state.windowExt.x = a.i16le();
-                p.state.windowSet = true;
-                p.WindowChanged();
-                break;
-            case 0x001E: p.Save(); break;
-            case 0x0127: p.Restore(a.i16le()); break;
-            case 0x0214:
-                p.state.position.y = a.i16le();
-                p.state.position.x = a.i16le();
-                break;
-            case 0x0213: {
-                PointD to;
-                to.y = a.i16le();
-                to.x = a.i16le();
-                p.Polyline({p.state.position, to});
-                p.state.position = to;
-                break;
+        case 0x0103: p.state.mapMode = a.u16le(); break;
+        case 0x0106: p.state.fill = a.u16le() == 2 ? FillRule::NonZero : FillRule::EvenOdd; break;
+        case 0x020B:
+            p.state.windowOrg.y = a.i16le();
+            p.state.windowOrg.x = a.i16le();
+            p.WindowChanged();
+            break;
+        case 0x020C:
+            p.state.windowExt.y = a.i16le();
+            p.state.windowExt.x = a.i16le();
+            p.state.windowSet = true;
+            p.WindowChanged();
+            break;
+        case 0x001E: p.Save(); break;
+        case 0x0127: p.Restore(a.i16le()); break;
+        case 0x0214:
+            p.state.position.y = a.i16le();
+            p.state.position.x = a.i16le();
+            break;
+        case 0x0213: {
+            PointD to;
+            to.y = a.i16le();
+            to.x = a.i16le();
+            p.Polyline({p.state.position, to});
+            p.state.position = to;
+            break;
+        }
+        case 0x0325:
+        case 0x0324: {
+            readPoints(a.u16le());
+            if (function == 0x0325)
+                p.Polyline(points);
+            else
+                p.Polygons({points}, true);
+            break;
+        }
+        case 0x0538: {
+            const std::uint16_t count = a.u16le();
+            std::vector<std::size_t> counts;
+            for (std::uint16_t i = 0; i < count && a.remaining() >= 2; ++i) counts.push_back(a.u16le());
+            std::vector<std::vector<PointD>> polys;
+            for (std::size_t n : counts) {
+                readPoints(n);
+                polys.push_back(points);
             }
-            case 0x0325:
-            case 0x0324: {
-                readPoints(a.u16le());
-                if (function == 0x0325)
-                    p.Polyline(points);
-                else
-                    p.Polygons({points}, true);
-                break;
+            p.Polygons(polys, true);
+            break;
+        }
+        case 0x041B:
+        case 0x061C:
+        case 0x0418: {
+            if (function == 0x061C) a.skip(4);  // corner size: drawn square
+            const double bottom = a.i16le(), right = a.i16le(), top = a.i16le(), left = a.i16le();
+            if (function == 0x0418)
+                p.Ellipse(left, top, right, bottom);
+            else
+                p.Rectangle(left, top, right, bottom);
+            break;
+        }
+        case 0x02FA: {
+            const std::uint16_t style = a.u16le();
+            const double width = a.i16le();
+            a.skip(2);
+            Object o;
+            o.kind = ObjectKind::Pen;
+            o.pen = MakePen(style, std::abs(width), a.u32le());
+            createObject(o);
+            break;
+        }
+        case 0x02FC: {
+            const std::uint16_t style = a.u16le();
+            Object o;
+            o.kind = ObjectKind::Brush;
+            o.brush = MakeBrush(style, a.u32le());
+            createObject(o);
+            break;
+        }
+        case 0x00F7:
+        case 0x01F9:
+        case 0x02FB:
+        case 0x06FF:
+        case 0x0142: createObject({ObjectKind::Other, {}, {}}); break;
+        case 0x012D: SelectObject(p, objects, a.u16le()); break;
+        case 0x01F0: {
+            const std::uint16_t index = a.u16le();
+            if (index < objects.size()) objects[index] = Object{};
+            break;
+        }
+        case 0x0F43:    // StretchDIB
+        case 0x0B41:    // DIBStretchBlt
+        case 0x0940: {  // DIBBitBlt
+            // A record of exactly its fixed part carries no bitmap.
+            if (words == static_cast<std::uint32_t>(function >> 8) + 3u) break;
+            a.skip(4);  // raster operation
+            if (function == 0x0F43) a.skip(2);
+            double srcH = 0, srcW = 0;
+            if (function != 0x0940) {
+                srcH = a.i16le();
+                srcW = a.i16le();
             }
-            case 0x0538: {
-                const std::uint16_t count = a.u16le();
-                std::vector<std::size_t> counts;
-                for (std::uint16_t i = 0; i < count && a.remaining() >= 2; ++i) counts.push_back(a.u16le());
-                std::vector<std::vector<PointD>> polys;
-                for (std::size_t n : counts) {
-                    readPoints(n);
-                    polys.push_back(points);
-                }
-                p.Polygons(polys, true);
-                break;
+            const double ySrc = a.i16le(), xSrc = a.i16le();
+            const double destH = a.i16le(), destW = a.i16le(), yDest = a.i16le(), xDest = a.i16le();
+            if (function == 0x0940) {
+                srcW = destW;
+                srcH = destH;
             }
-            case 0x041B:
-            case 0x061C:
-            case 0x0418: {
-                if (function == 0x061C) a.skip(4);  // corner size: drawn square
-                const double bottom = a.i16le(), right = a.i16le(), top = a.i16le(), left = a.i16le();
-                if (function == 0x0418)
-                    p.Ellipse(left, top, right, bottom);
-                else
-                    p.Rectangle(left, top, right, bottom);
-                break;
-            }
-            case 0x02FA: {
-                const std::uint16_t style = a.u16le();
-                const double width = a.i16le();
-                a.skip(2);
-                Object o;
-                o.kind = ObjectKind::Pen;
-                o.pen = MakePen(style, std::abs(width), a.u32le());
-                createObject(o);
-                break;
-            }
-            case 0x02FC: {
-                const std::uint16_t style = a.u16le();
-                Object o;
-                o.kind = ObjectKind::Brush;
-                o.brush = MakeBrush(style, a.u32le());
-                createObject(o);
-                break;
-            }
-            case 0x00F7:
-            case 0x01F9:
-            case 0x02FB:
-            case 0x06FF:
-            case 0x0142: createObject({ObjectKind::Other, {}, {}}); break;
-            case 0x012D: SelectObject(p, objects, a.u16le()); break;
-            case 0x01F0: {
-                const std::uint16_t index = a.u16le();
-                if (index < objects.size()) objects[index] = Object{};
-                break;
-            }
-            case 0x0F43:    // StretchDIB
-            case 0x0B41:    // DIBStretchBlt
-            case 0x0940: {  // DIBBitBlt
-                // A record of exactly its fixed part carries no bitmap.
-                if (words == static_cast<std::uint32_t>(function >> 8) + 3u) break;
-                a.skip(4);  // raster operation
-                if (function == 0x0F43) a.skip(2);
-                double srcH = 0, srcW = 0;
-                if (function != 0x0940) {
-                    srcH = a.i16le();
-                    srcW = a.i16le();
-                }
-                const double ySrc = a.i16le(), xSrc = a.i16le();
-                const double destH = a.i16le(), destW = a.i16le(), yDest = a.i16le(), xDest = a.i16le();
-                if (function == 0x0940) {
-                    srcW = destW;
-                    srcH = destH;
-                }
-                const std::size_t infoAt = a.position();
-                if (a.failed()) break;
-                auto bitmap = DecodeBitmapIn(record, infoAt, record.size() - infoAt, 0, 0, limits);
-                if (!bitmap) break;
-                const bool up = IsBottomUp(record.subspan(infoAt));
-                const double top = up ? bitmap->height - ySrc - srcH : ySrc;
-                p.Bitmap(*bitmap, xSrc, top, srcW, srcH, xDest, yDest, destW, destH);
-                break;
-            }
-            case 0x0D33: {  // SetDIBToDev: the bitmap at its own size
-                a.skip(6);  // colour usage, scan count, first scan
-                const double yDib = a.i16le(), xDib = a.i16le(), height = a.i16le(), width = a.i16le();
-                const double yDest = a.i16le(), xDest = a.i16le();
-                const std::size_t infoAt = a.position();
-                if (a.failed()) break;
-                auto bitmap = DecodeBitmapIn(record, infoAt, record.size() - infoAt, 0, 0, limits);
-                if (!bitmap) break;
-                const bool up = IsBottomUp(record.subspan(infoAt));
-                p.Bitmap(*bitmap, xDib, up ? bitmap->height - yDib - height : yDib, width, height, xDest, yDest, width, height);
-                break;
-            }
-            default: break;
+            const std::size_t infoAt = a.position();
+            if (a.failed()) break;
+            auto bitmap = DecodeBitmapIn(record, infoAt, record.size() - infoAt, 0, 0, limits);
+            if (!bitmap) break;
+            const bool up = IsBottomUp(record.subspan(infoAt));
+            const double top = up ? bitmap->height - ySrc - srcH : ySrc;
+            p.Bitmap(*bitmap, xSrc, top, srcW, srcH, xDest, yDest, destW, destH);
+            break;
+        }
+        case 0x0D33: {  // SetDIBToDev: the bitmap at its own size
+            a.skip(6);  // colour usage, scan count, first scan
+            const double yDib = a.i16le(), xDib = a.i16le(), height = a.i16le(), width = a.i16le();
+            const double yDest = a.i16le(), xDest = a.i16le();
+            const std::size_t infoAt = a.position();
+            if (a.failed()) break;
+            auto bitmap = DecodeBitmapIn(record, infoAt, record.size() - infoAt, 0, 0, limits);
+            if (!bitmap) break;
+            const bool up = IsBottomUp(record.subspan(infoAt));
+            p.Bitmap(*bitmap, xDib, up ? bitmap->height - yDib - height : yDib, width, height, xDest, yDest, width,
+                     height);
+            break;
+        }
+        default: break;
         }
         r.seek(start + static_cast<std::size_t>(words) * 2);
     }
@@ -535,224 +535,226 @@ void PlayEmf(Bytes file, Player& p, std::size_t handles, const DecodeLimits& lim
         };
         const bool draws = !inPath;
         switch (type) {
-            case 3:
-            case 4:
-            case 6:
-            case 86:
-            case 87:
-            case 89: {  // polygon, polyline, polyline-to; 16-bit forms
-                a.skip(16);
-                const bool small = type >= 86;
-                readPoints(a.u32le(), small);
-                if (!draws) break;
-                if (type == 3 || type == 86) {
-                    p.Polygons({points}, true);
-                } else {
-                    if (type == 6 || type == 89) points.insert(points.begin(), p.state.position);
-                    p.Polyline(points);
-                    if (!points.empty() && (type == 6 || type == 89)) p.state.position = points.back();
-                }
-                break;
+        case 3:
+        case 4:
+        case 6:
+        case 86:
+        case 87:
+        case 89: {  // polygon, polyline, polyline-to; 16-bit forms
+            a.skip(16);
+            const bool small = type >= 86;
+            readPoints(a.u32le(), small);
+            if (!draws) break;
+            if (type == 3 || type == 86) {
+                p.Polygons({points}, true);
+            } else {
+                if (type == 6 || type == 89) points.insert(points.begin(), p.state.position);
+                p.Polyline(points);
+                if (!points.empty() && (type == 6 || type == 89)) p.state.position = points.back();
             }
-            case 7:
-            case 8:
-            case 90:
-            case 91: {  // poly-polyline, poly-polygon
-                a.skip(16);
-                const std::uint32_t polys = a.u32le();
+            break;
+        }
+        case 7:
+        case 8:
+        case 90:
+        case 91: {  // poly-polyline, poly-polygon
+            a.skip(16);
+            const std::uint32_t polys = a.u32le();
+            a.skip(4);
+            std::vector<std::size_t> counts;
+            for (std::uint32_t i = 0; i < polys && a.remaining() >= 4; ++i) counts.push_back(a.u32le());
+            std::vector<std::vector<PointD>> shapes;
+            for (std::size_t n : counts) {
+                readPoints(n, type >= 90);
+                shapes.push_back(points);
+            }
+            if (!draws) break;
+            if (type == 8 || type == 91) {
+                p.Polygons(shapes, true);
+            } else {
+                for (const auto& s : shapes) p.Polyline(s);
+            }
+            break;
+        }
+        case 9: p.state.windowExt = point32(); break;
+        case 10: p.state.windowOrg = point32(); break;
+        case 11: p.state.viewportExt = point32(); break;
+        case 12: p.state.viewportOrg = point32(); break;
+        case 17: p.state.mapMode = static_cast<int>(a.u32le()); break;
+        case 19: p.state.fill = a.u32le() == 2 ? FillRule::NonZero : FillRule::EvenOdd; break;
+        case 27: p.state.position = point32(); break;
+        case 54: {
+            const PointD to = point32();
+            if (draws) p.Polyline({p.state.position, to});
+            p.state.position = to;
+            break;
+        }
+        case 33: p.Save(); break;
+        case 34: p.Restore(a.i32le()); break;
+        case 35:
+        case 36: {
+            float m[6];
+            for (float& v : m) {
+                const std::uint32_t bits = a.u32le();
+                std::memcpy(&v, &bits, 4);
+            }
+            bool finite = true;
+            for (float v : m) finite = finite && std::isfinite(v);
+            if (a.failed() || !finite) break;
+            const Transform t{m[0], m[1], m[2], m[3], m[4], m[5]};
+            const std::uint32_t mode = type == 35 ? 4 : a.u32le();
+            if (mode == 1) p.state.world = Transform{};
+            if (mode == 2) p.state.world = t.then(p.state.world);
+            if (mode == 3) p.state.world = p.state.world.then(t);
+            if (mode == 4) p.state.world = t;
+            break;
+        }
+        case 37: {
+            const std::uint32_t index = a.u32le();
+            if ((index & 0x80000000u) != 0) {
+                // Stock objects: the five brushes, hollow brush, white, black and null pens.
+                static constexpr std::uint8_t kGreys[5] = {255, 192, 128, 64, 0};
+                const std::uint32_t stock = index & 0x7FFFFFFFu;
+                if (stock <= 4) p.state.brush = {{kGreys[stock], kGreys[stock], kGreys[stock]}, false};
+                if (stock == 5) p.state.brush.none = true;
+                if (stock == 6) p.state.pen = {{255, 255, 255}, 0, false};
+                if (stock == 7) p.state.pen = {{0, 0, 0}, 0, false};
+                if (stock == 8) p.state.pen.none = true;
+            } else {
+                SelectObject(p, objects, index);
+            }
+            break;
+        }
+        case 38:
+        case 39:
+        case 95: {
+            const std::uint32_t index = a.u32le();
+            Object o;
+            if (type == 38) {
+                const std::uint32_t style = a.u32le();
+                const double width = a.i32le();
                 a.skip(4);
-                std::vector<std::size_t> counts;
-                for (std::uint32_t i = 0; i < polys && a.remaining() >= 4; ++i) counts.push_back(a.u32le());
-                std::vector<std::vector<PointD>> shapes;
-                for (std::size_t n : counts) {
-                    readPoints(n, type >= 90);
-                    shapes.push_back(points);
-                }
-                if (!draws) break;
-                if (type == 8 || type == 91) {
-                    p.Polygons(shapes, true);
-                } else {
-                    for (const auto& s : shapes) p.Polyline(s);
-                }
-                break;
+                o.kind = ObjectKind::Pen;
+                o.pen = MakePen(style, std::abs(width), a.u32le());
+            } else if (type == 39) {
+                const std::uint32_t style = a.u32le();
+                o.kind = ObjectKind::Brush;
+                o.brush = MakeBrush(style, a.u32le());
+            } else {
+                a.skip(16);  // the pattern bitmap's place
+                const std::uint32_t style = a.u32le();
+                const double width = a.u32le();
+                const std::uint32_t brushStyle = a.u32le();
+                o.kind = ObjectKind::Pen;
+                o.pen = MakePen(brushStyle == 1 ? 5 : style, width, a.u32le());
             }
-            case 9: p.state.windowExt = point32(); break;
-            case 10: p.state.windowOrg = point32(); break;
-            case 11: p.state.viewportExt = point32(); break;
-            case 12: p.state.viewportOrg = point32(); break;
-            case 17: p.state.mapMode = static_cast<int>(a.u32le()); break;
-            case 19: p.state.fill = a.u32le() == 2 ? FillRule::NonZero : FillRule::EvenOdd; break;
-            case 27: p.state.position = point32(); break;
-            case 54: {
-                const PointD to = point32();
-                if (draws) p.Polyline({p.state.position, to});
-                p.state.position = to;
-                break;
-            }
-            case 33: p.Save(); break;
-            case 34: p.Restore(a.i32le()); break;
-            case 35:
-            case 36: {
-                float m[6];
-                for (float& v : m) {
-                    const std::uint32_t bits = a.u32le();
-                    std::memcpy(&v, &bits, 4);
-                }
-                bool finite = true;
-                for (float v : m) finite = finite && std::isfinite(v);
-                if (a.failed() || !finite) break;
-                const Transform t{m[0], m[1], m[2], m[3], m[4], m[5]};
-                const std::uint32_t mode = type == 35 ? 4 : a.u32le();
-                if (mode == 1) p.state.world = Transform{};
-                if (mode == 2) p.state.world = t.then(p.state.world);
-                if (mode == 3) p.state.world = p.state.world.then(t);
-                if (mode == 4) p.state.world = t;
-                break;
-            }
-            case 37: {
-                const std::uint32_t index = a.u32le();
-                if ((index & 0x80000000u) != 0) {
-                    // Stock objects: the five brushes, hollow brush, white, black and null pens.
-                    static constexpr std::uint8_t kGreys[5] = {255, 192, 128, 64, 0};
-                    const std::uint32_t stock = index & 0x7FFFFFFFu;
-                    if (stock <= 4) p.state.brush = {{kGreys[stock], kGreys[stock], kGreys[stock]}, false};
-                    if (stock == 5) p.state.brush.none = true;
-                    if (stock == 6) p.state.pen = {{255, 255, 255}, 0, false};
-                    if (stock == 7) p.state.pen = {{0, 0, 0}, 0, false};
-                    if (stock == 8) p.state.pen.none = true;
-                } else {
-                    SelectObject(p, objects, index);
-                }
-                break;
-            }
-            case 38:
-            case 39:
-            case 95: {
-                const std::uint32_t index = a.u32le();
-                Object o;
-                if (type == 38) {
-                    const std::uint32_t style = a.u32le();
-                    const double width = a.i32le();
-                    a.skip(4);
-                    o.kind = ObjectKind::Pen;
-                    o.pen = MakePen(style, std::abs(width), a.u32le());
-                } else if (type == 39) {
-                    const std::uint32_t style = a.u32le();
-                    o.kind = ObjectKind::Brush;
-                    o.brush = MakeBrush(style, a.u32le());
-                } else {
-                    a.skip(16);  // the pattern bitmap's place
-                    const std::uint32_t style = a.u32le();
-                    const double width = a.u32le();
-                    const std::uint32_t brushStyle = a.u32le();
-                    o.kind = ObjectKind::Pen;
-                    o.pen = MakePen(brushStyle == 1 ? 5 : style, width, a.u32le());
-                }
-                if (!a.failed() && index < objects.size()) objects[index] = o;
-                break;
-            }
-            case 40: {
-                const std::uint32_t index = a.u32le();
-                if (index < objects.size()) objects[index] = Object{};
-                break;
-            }
-            case 42:
-            case 43:
-            case 44: {
-                const double l = a.i32le(), t = a.i32le(), rr = a.i32le(), b = a.i32le();
-                if (!draws || a.failed()) break;
-                if (type == 42)
-                    p.Ellipse(l, t, rr, b);
-                else
-                    p.Rectangle(l, t, rr, b);
-                break;
-            }
-            case 59: inPath = true; break;
-            case 60:
-            case 61: inPath = false; break;
-            case 80: {  // SetDIBitsToDevice: the bitmap at its own size
-                a.skip(16);
-                const double xDest = a.i32le(), yDest = a.i32le(), xSrc = a.i32le(), ySrc = a.i32le();
-                const double cx = a.i32le(), cy = a.i32le();
-                const std::uint32_t infoAt = a.u32le(), infoBytes = a.u32le(), bitsAt = a.u32le(), bitsBytes = a.u32le();
-                if (a.failed() || !draws || infoBytes == 0) break;
-                auto bitmap = DecodeBitmapIn(record, infoAt, infoBytes, bitsAt, bitsBytes, limits);
-                if (!bitmap) break;
-                const bool up = IsBottomUp(record.subspan(infoAt));
-                p.Bitmap(*bitmap, xSrc, up ? bitmap->height - ySrc - cy : ySrc, cx, cy, xDest, yDest, cx, cy);
-                break;
-            }
-            case 114: {  // AlphaBlend
-                a.skip(16);
-                const double xDest = a.i32le(), yDest = a.i32le(), cxDest = a.i32le(), cyDest = a.i32le();
-                const std::uint32_t function = a.u32le();
-                const double xSrc = a.i32le(), ySrc = a.i32le();
+            if (!a.failed() && index < objects.size()) objects[index] = o;
+            break;
+        }
+        case 40: {
+            const std::uint32_t index = a.u32le();
+            if (index < objects.size()) objects[index] = Object{};
+            break;
+        }
+        case 42:
+        case 43:
+        case 44: {
+            const double l = a.i32le(), t = a.i32le(), rr = a.i32le(), b = a.i32le();
+            if (!draws || a.failed()) break;
+            if (type == 42)
+                p.Ellipse(l, t, rr, b);
+            else
+                p.Rectangle(l, t, rr, b);
+            break;
+        }
+        case 59: inPath = true; break;
+        case 60:
+        case 61: inPath = false; break;
+        case 80: {  // SetDIBitsToDevice: the bitmap at its own size
+            a.skip(16);
+            const double xDest = a.i32le(), yDest = a.i32le(), xSrc = a.i32le(), ySrc = a.i32le();
+            const double cx = a.i32le(), cy = a.i32le();
+            const std::uint32_t infoAt = a.u32le(), infoBytes = a.u32le(), bitsAt = a.u32le(), bitsBytes = a.u32le();
+            if (a.failed() || !draws || infoBytes == 0) break;
+            auto bitmap = DecodeBitmapIn(record, infoAt, infoBytes, bitsAt, bitsBytes, limits);
+            if (!bitmap) break;
+            const bool up = IsBottomUp(record.subspan(infoAt));
+            p.Bitmap(*bitmap, xSrc, up ? bitmap->height - ySrc - cy : ySrc, cx, cy, xDest, yDest, cx, cy);
+            break;
+        }
+        case 114: {  // AlphaBlend
+            a.skip(16);
+            const double xDest = a.i32le(), yDest = a.i32le(), cxDest = a.i32le(), cyDest = a.i32le();
+            const std::uint32_t function = a.u32le();
+            const double xSrc = a.i32le(), ySrc = a.i32le();
+            a.skip(24 + 4 + 4);  // source transform, background colour, usage
+            const std::uint32_t infoAt = a.u32le(), infoBytes = a.u32le(), bitsAt = a.u32le(), bitsBytes = a.u32le();
+            const double cxSrc = a.i32le(), cySrc = a.i32le();
+            if (a.failed() || !draws || infoBytes == 0) break;
+            BlendRule blend;
+            blend.on = true;
+            blend.constantAlpha = (function >> 16) & 0xFF;
+            blend.perPixel = ((function >> 24) & 1) != 0;
+            auto bitmap = DecodeBitmapIn(record, infoAt, infoBytes, bitsAt, bitsBytes, limits, blend.perPixel);
+            if (!bitmap) break;
+            p.Bitmap(*bitmap, xSrc, ySrc, cxSrc, cySrc, xDest, yDest, cxDest, cyDest, blend);
+            break;
+        }
+        case 76:
+        case 77:
+        case 81: {
+            a.skip(16);
+            double xDest = a.i32le(), yDest = a.i32le(), xSrc = 0, ySrc = 0, cxSrc = 0, cySrc = 0, cxDest = 0,
+                   cyDest = 0;
+            std::uint32_t infoAt = 0, infoBytes = 0, bitsAt = 0, bitsBytes = 0, rop = 0;
+            if (type == 81) {
+                xSrc = a.i32le();
+                ySrc = a.i32le();
+                cxSrc = a.i32le();
+                cySrc = a.i32le();
+                infoAt = a.u32le();
+                infoBytes = a.u32le();
+                bitsAt = a.u32le();
+                bitsBytes = a.u32le();
+                a.skip(4);
+                rop = a.u32le();
+                cxDest = a.i32le();
+                cyDest = a.i32le();
+            } else {
+                cxDest = a.i32le();
+                cyDest = a.i32le();
+                rop = a.u32le();
+                xSrc = a.i32le();
+                ySrc = a.i32le();
                 a.skip(24 + 4 + 4);  // source transform, background colour, usage
-                const std::uint32_t infoAt = a.u32le(), infoBytes = a.u32le(), bitsAt = a.u32le(), bitsBytes = a.u32le();
-                const double cxSrc = a.i32le(), cySrc = a.i32le();
-                if (a.failed() || !draws || infoBytes == 0) break;
-                BlendRule blend;
-                blend.on = true;
-                blend.constantAlpha = (function >> 16) & 0xFF;
-                blend.perPixel = ((function >> 24) & 1) != 0;
-                auto bitmap = DecodeBitmapIn(record, infoAt, infoBytes, bitsAt, bitsBytes, limits, blend.perPixel);
-                if (!bitmap) break;
-                p.Bitmap(*bitmap, xSrc, ySrc, cxSrc, cySrc, xDest, yDest, cxDest, cyDest, blend);
-                break;
-            }
-            case 76:
-            case 77:
-            case 81: {
-                a.skip(16);
-                double xDest = a.i32le(), yDest = a.i32le(), xSrc = 0, ySrc = 0, cxSrc = 0, cySrc = 0, cxDest = 0, cyDest = 0;
-                std::uint32_t infoAt = 0, infoBytes = 0, bitsAt = 0, bitsBytes = 0, rop = 0;
-                if (type == 81) {
-                    xSrc = a.i32le();
-                    ySrc = a.i32le();
+                infoAt = a.u32le();
+                infoBytes = a.u32le();
+                bitsAt = a.u32le();
+                bitsBytes = a.u32le();
+                cxSrc = cxDest;
+                cySrc = cyDest;
+                if (type == 77) {
                     cxSrc = a.i32le();
                     cySrc = a.i32le();
-                    infoAt = a.u32le();
-                    infoBytes = a.u32le();
-                    bitsAt = a.u32le();
-                    bitsBytes = a.u32le();
-                    a.skip(4);
-                    rop = a.u32le();
-                    cxDest = a.i32le();
-                    cyDest = a.i32le();
-                } else {
-                    cxDest = a.i32le();
-                    cyDest = a.i32le();
-                    rop = a.u32le();
-                    xSrc = a.i32le();
-                    ySrc = a.i32le();
-                    a.skip(24 + 4 + 4);  // source transform, background colour, usage
-                    infoAt = a.u32le();
-                    infoBytes = a.u32le();
-                    bitsAt = a.u32le();
-                    bitsBytes = a.u32le();
-                    cxSrc = cxDest;
-                    cySrc = cyDest;
-                    if (type == 77) {
-                        cxSrc = a.i32le();
-                        cySrc = a.i32le();
-                    }
                 }
-                if (a.failed() || !draws) break;
-                if (infoBytes == 0) {
-                    // No bitmap: the raster operation alone, with the brush, black or white.
-                    if (rop == 0x00F00021u && !p.state.brush.none) p.FillRect(xDest, yDest, cxDest, cyDest, p.state.brush.colour);
-                    if (rop == 0x00000042u) p.FillRect(xDest, yDest, cxDest, cyDest, {0, 0, 0});
-                    if (rop == 0x00FF0062u) p.FillRect(xDest, yDest, cxDest, cyDest, {255, 255, 255});
-                    break;
-                }
-                auto bitmap = DecodeBitmapIn(record, infoAt, infoBytes, bitsAt, bitsBytes, limits);
-                if (!bitmap) break;
-                const bool up = IsBottomUp(record.subspan(infoAt));
-                const double top = (type == 81 && up) ? bitmap->height - ySrc - cySrc : ySrc;
-                p.Bitmap(*bitmap, xSrc, top, cxSrc, cySrc, xDest, yDest, cxDest, cyDest);
+            }
+            if (a.failed() || !draws) break;
+            if (infoBytes == 0) {
+                // No bitmap: the raster operation alone, with the brush, black or white.
+                if (rop == 0x00F00021u && !p.state.brush.none)
+                    p.FillRect(xDest, yDest, cxDest, cyDest, p.state.brush.colour);
+                if (rop == 0x00000042u) p.FillRect(xDest, yDest, cxDest, cyDest, {0, 0, 0});
+                if (rop == 0x00FF0062u) p.FillRect(xDest, yDest, cxDest, cyDest, {255, 255, 255});
                 break;
             }
-            default: break;
+            auto bitmap = DecodeBitmapIn(record, infoAt, infoBytes, bitsAt, bitsBytes, limits);
+            if (!bitmap) break;
+            const bool up = IsBottomUp(record.subspan(infoAt));
+            const double top = (type == 81 && up) ? bitmap->height - ySrc - cySrc : ySrc;
+            p.Bitmap(*bitmap, xSrc, top, cxSrc, cySrc, xDest, yDest, cxDest, cyDest);
+            break;
+        }
+        default: break;
         }
         r.seek(start + size);
     }
@@ -784,8 +786,10 @@ std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeig
         if (!wmf.placeable && !window) return std::nullopt;  // nothing says where the picture is
         if (own) {
             const bool box = wmf.placeable && wmf.unitsPerInch > 0 && wmf.right != wmf.left && wmf.bottom != wmf.top;
-            const double w = box ? std::abs(wmf.right - wmf.left) * kScreenDPI / wmf.unitsPerInch : std::abs(windowExt.x);
-            const double h = box ? std::abs(wmf.bottom - wmf.top) * kScreenDPI / wmf.unitsPerInch : std::abs(windowExt.y);
+            const double w =
+                box ? std::abs(wmf.right - wmf.left) * kScreenDPI / wmf.unitsPerInch : std::abs(windowExt.x);
+            const double h =
+                box ? std::abs(wmf.bottom - wmf.top) * kScreenDPI / wmf.unitsPerInch : std::abs(windowExt.y);
             if (!OwnSize(w, h, limits, &width, &height)) return std::nullopt;
         }
     } else {

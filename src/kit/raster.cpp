@@ -132,12 +132,14 @@ std::uint64_t Rasterizer::StrokePolyline(std::span<const PointD> points, bool cl
         const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
         if (length > 0 && std::isfinite(length)) {
             const double nx = -dy / length * half, ny = dx / length * half;
-            const PointD quad[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+            const PointD quad[4] = {
+                {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
             work += FillPolygon(quad, FillRule::NonZero, colour);
         }
     }
     // Round joins and caps.
-    for (const PointD& p : points) work += FillPolygon(EllipsePolygon(p.x - half, p.y - half, p.x + half, p.y + half), FillRule::NonZero, colour);
+    for (const PointD& p : points)
+        work += FillPolygon(EllipsePolygon(p.x - half, p.y - half, p.x + half, p.y + half), FillRule::NonZero, colour);
     return work;
 }
 

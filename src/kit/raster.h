@@ -24,7 +24,7 @@ struct Rgb {
 enum class FillRule { EvenOdd, NonZero };
 
 class Rasterizer {
-public:
+  public:
     // `target` has 3 or 4 bytes a pixel; with 4 the alpha byte is set to 255 where painted.
     explicit Rasterizer(const ImageView& target) : target_(target) {}
 
@@ -47,7 +47,7 @@ public:
     // The ellipse inscribed in the box, as a polygon fine enough for its size.
     static std::vector<PointD> EllipsePolygon(double left, double top, double right, double bottom);
 
-private:
+  private:
     std::uint64_t Line(PointD a, PointD b, Rgb colour);
     void Put(long x, long y, Rgb colour);
 

@@ -123,7 +123,8 @@ int NearestSource(long long i, long long in, long long out) { return static_cast
 
 template <int Bytes>
 void NearestRow(const std::uint8_t* src, std::uint8_t* dst, const int* xs, int width) {
-    for (int x = 0; x < width; ++x) std::memcpy(dst + x * Bytes, src + static_cast<std::ptrdiff_t>(xs[x]) * Bytes, Bytes);
+    for (int x = 0; x < width; ++x)
+        std::memcpy(dst + x * Bytes, src + static_cast<std::ptrdiff_t>(xs[x]) * Bytes, Bytes);
 }
 
 void ResampleNearest(const ImageView& s, const ImageView& d) {
@@ -141,11 +142,11 @@ void ResampleNearest(const ImageView& s, const ImageView& d) {
         const std::uint8_t* src = s.row(sy);
         std::uint8_t* dst = d.row(y);
         switch (d.bytesPerPixel) {
-            case 1: NearestRow<1>(src, dst, xs.data(), d.width); break;
-            case 3: NearestRow<3>(src, dst, xs.data(), d.width); break;
-            case 4: NearestRow<4>(src, dst, xs.data(), d.width); break;
-            case 8: NearestRow<8>(src, dst, xs.data(), d.width); break;
-            default: break;
+        case 1: NearestRow<1>(src, dst, xs.data(), d.width); break;
+        case 3: NearestRow<3>(src, dst, xs.data(), d.width); break;
+        case 4: NearestRow<4>(src, dst, xs.data(), d.width); break;
+        case 8: NearestRow<8>(src, dst, xs.data(), d.width); break;
+        default: break;
         }
     }
 }
@@ -164,7 +165,8 @@ bool Acceptable(const ImageView& v) {
 }  // namespace
 
 bool Resample(const ImageView& source, const ImageView& destination, ResampleFilter filter) {
-    if (!Acceptable(source) || !Acceptable(destination) || source.bytesPerPixel != destination.bytesPerPixel) return false;
+    if (!Acceptable(source) || !Acceptable(destination) || source.bytesPerPixel != destination.bytesPerPixel)
+        return false;
     if (static_cast<unsigned>(filter) >= static_cast<unsigned>(kResampleFilterCount)) return false;
     const ResampleKernel& kernel = KernelOf(filter);
     if (kernel.shape == KernelShape::Nearest) {

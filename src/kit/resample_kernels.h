@@ -64,8 +64,7 @@ inline double Sinc(double x) {
 // The (b, c) cubic of Mitchell and Netravali; (0, 0) is the Hermite smoothstep.
 inline double CubicBC(double x, double b, double c) {
     x = std::fabs(x);
-    if (x < 1.0)
-        return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) / 6.0;
+    if (x < 1.0) return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) / 6.0;
     if (x < 2.0)
         return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x + (8 * b + 24 * c)) / 6.0;
     return 0.0;
@@ -75,31 +74,26 @@ inline double KernelValue(const ResampleKernel& k, double x) {
     const double ax = std::fabs(x);
     if (ax >= k.reach && k.shape != KernelShape::Box) return 0.0;
     switch (k.shape) {
-        case KernelShape::Box:
-            return (x >= -0.5 && x < 0.5) ? 1.0 : 0.0;
-        case KernelShape::Triangle:
-            return 1.0 - ax;
-        case KernelShape::Cubic:
-            return CubicBC(x, k.b, k.c);
-        case KernelShape::Gaussian:
-            return std::exp(-2.0 * x * x);
-        case KernelShape::Bell:
-            if (ax < 0.5) return 0.75 - ax * ax;
-            return 0.5 * (ax - 1.5) * (ax - 1.5);
-        case KernelShape::Sinc: {
-            const double t = ax / k.reach;
-            double window = 1.0;
-            switch (k.window) {
-                case SincWindow::None: break;
-                case SincWindow::Lanczos: window = Sinc(t); break;
-                case SincWindow::Hamming: window = 0.54 + 0.46 * std::cos(std::numbers::pi * t); break;
-                case SincWindow::Hann: window = 0.5 + 0.5 * std::cos(std::numbers::pi * t); break;
-            }
-            return Sinc(x) * window;
+    case KernelShape::Box: return (x >= -0.5 && x < 0.5) ? 1.0 : 0.0;
+    case KernelShape::Triangle: return 1.0 - ax;
+    case KernelShape::Cubic: return CubicBC(x, k.b, k.c);
+    case KernelShape::Gaussian: return std::exp(-2.0 * x * x);
+    case KernelShape::Bell:
+        if (ax < 0.5) return 0.75 - ax * ax;
+        return 0.5 * (ax - 1.5) * (ax - 1.5);
+    case KernelShape::Sinc: {
+        const double t = ax / k.reach;
+        double window = 1.0;
+        switch (k.window) {
+        case SincWindow::None: break;
+        case SincWindow::Lanczos: window = Sinc(t); break;
+        case SincWindow::Hamming: window = 0.54 + 0.46 * std::cos(std::numbers::pi * t); break;
+        case SincWindow::Hann: window = 0.5 + 0.5 * std::cos(std::numbers::pi * t); break;
         }
-        case KernelShape::Area:
-        case KernelShape::Nearest:
-            break;
+        return Sinc(x) * window;
+    }
+    case KernelShape::Area:
+    case KernelShape::Nearest: break;
     }
     return 0.0;
 }

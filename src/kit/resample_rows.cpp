@@ -78,7 +78,8 @@ void Across(const typename T::Sample* src, typename T::Inter* out, const AxisTap
             for (int c = 0; c < C; ++c) acc[c] += wk * Acc{s[k * C + c]};
         }
         for (int c = 0; c < C; ++c)
-            out[i * C + c] = static_cast<typename T::Inter>(std::clamp<Acc>(acc[c] >> shift, lim.interLow, lim.interHigh));
+            out[i * C + c] =
+                static_cast<typename T::Inter>(std::clamp<Acc>(acc[c] >> shift, lim.interLow, lim.interHigh));
     }
 }
 
@@ -125,7 +126,8 @@ void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const A
     lim.interLow = std::max<long long>(std::numeric_limits<Inter>::min(), -bound);
     lim.interHigh = std::min<long long>(std::numeric_limits<Inter>::max(), bound);
 
-    std::size_t cacheRows = std::min<std::size_t>(static_cast<std::size_t>(down.stride), static_cast<std::size_t>(s.height));
+    std::size_t cacheRows =
+        std::min<std::size_t>(static_cast<std::size_t>(down.stride), static_cast<std::size_t>(s.height));
     cacheRows = std::min(cacheRows, kCacheBudgetBytes / std::max<std::size_t>(1, rowValues * sizeof(Inter)));
     if (cacheRowLimit > 0) cacheRows = std::min(cacheRows, static_cast<std::size_t>(cacheRowLimit));
     cacheRows = std::max<std::size_t>(1, cacheRows);
@@ -188,10 +190,10 @@ void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const A
 template <class T8>
 void Run8(const ImageView& s, const ImageView& d, const AxisTaps& across, const AxisTaps& down) {
     switch (d.bytesPerPixel) {
-        case 1: Run<T8, 1>(s, d, across, down); break;
-        case 3: Run<T8, 3>(s, d, across, down); break;
-        case 4: Run<T8, 4>(s, d, across, down); break;
-        default: break;
+    case 1: Run<T8, 1>(s, d, across, down); break;
+    case 3: Run<T8, 3>(s, d, across, down); break;
+    case 4: Run<T8, 4>(s, d, across, down); break;
+    default: break;
     }
 }
 
@@ -208,7 +210,8 @@ void RunPasses(const ImageView& source, const ImageView& destination, const Axis
     // half) to fit 32 bits; the kernels of the table stay far inside, except the widest
     // reductions with many taps.
     constexpr long long downHalf = 1LL << (kWeightBits + Narrow8::kFraction - 1);
-    const bool narrowFits = across.maxAbsSum <= (INT32_MAX - 128) / 255 && down.maxAbsSum <= (INT32_MAX - downHalf) / 32768;
+    const bool narrowFits =
+        across.maxAbsSum <= (INT32_MAX - 128) / 255 && down.maxAbsSum <= (INT32_MAX - downHalf) / 32768;
     if (narrowFits)
         Run8<Narrow8>(source, destination, across, down);
     else

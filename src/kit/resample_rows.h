@@ -20,7 +20,7 @@ struct AxisTaps {
     Buffer<int> first;
     Buffer<int> count;
     Buffer<std::int16_t> weights;
-    bool identity = false;  // output i is source i, whole: the pass is a plain copy
+    bool identity = false;    // output i is source i, whole: the pass is a plain copy
     long long maxAbsSum = 0;  // largest sum of |weight| over one output
 
     void Allocate(int outputCount, int maxTaps) {

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define ORV_RESAMPLE_X86 1
+#  include <immintrin.h>
+#  define ORV_RESAMPLE_X86 1
 #endif
 
 namespace orv::kit::resample_detail {
@@ -54,7 +54,8 @@ AcrossPlan MakeAcrossPlan(const AxisTaps& across, int sourceWidth) {
         const int lead = across.FirstOf(i) - first;
         plan.first[static_cast<std::size_t>(i)] = first;
         const std::int16_t* w = across.WeightsOf(i);
-        std::int16_t* out = plan.weights.data() + static_cast<std::ptrdiff_t>(plan.offset[static_cast<std::size_t>(i)]) * 16;
+        std::int16_t* out =
+            plan.weights.data() + static_cast<std::ptrdiff_t>(plan.offset[static_cast<std::size_t>(i)]) * 16;
         for (int k = 0; k < g * 4; ++k) {
             const int t = k - lead;
             const std::int16_t weight = (t >= 0 && t < taps) ? w[t] : 0;
@@ -72,7 +73,7 @@ AcrossPlan MakeAcrossPlan(const AxisTaps& across, int sourceWidth) {
 #if defined(ORV_RESAMPLE_X86)
 
 __attribute__((target("avx2"))) void AcrossRGBA8Vector(const std::uint8_t* src, std::int16_t* out,
-                                                        const AcrossPlan& plan, int outputs) {
+                                                       const AcrossPlan& plan, int outputs) {
     // Pixels p0..p3 (RGBA) to r0 r1 g0 g1 b0 b1 a0 a1 | r2 r3 g2 g3 b2 b3 a2 a3.
     const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m128i half = _mm_set1_epi32(1 << (kWeightBits - 6 - 1));
@@ -85,12 +86,14 @@ __attribute__((target("avx2"))) void AcrossRGBA8Vector(const std::uint8_t* src, 
         for (int k = 0; k < g; ++k, s += 16, w += 16) {
             const __m128i px = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), order);
             const __m256i wide = _mm256_cvtepu8_epi16(px);
-            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(wide, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
+            acc =
+                _mm256_add_epi32(acc, _mm256_madd_epi16(wide, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
         }
         __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
         sum = _mm_srai_epi32(_mm_add_epi32(sum, half), kWeightBits - 6);
         // The pack saturates: the clamp to the 16-bit range of the plain loop.
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(i) * 4), _mm_packs_epi32(sum, sum));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(i) * 4),
+                         _mm_packs_epi32(sum, sum));
     }
 }
 
@@ -107,8 +110,9 @@ __attribute__((target("avx2"))) void DownAvx2(const std::int16_t* const* rows, c
         for (; k + 1 < n; k += 2) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + x));
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k + 1] + x));
-            const __m256i pair = _mm256_set1_epi32(static_cast<int>(
-                static_cast<std::uint16_t>(w[k]) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(w[k + 1])) << 16)));
+            const __m256i pair = _mm256_set1_epi32(
+                static_cast<int>(static_cast<std::uint16_t>(w[k]) |
+                                 (static_cast<std::uint32_t>(static_cast<std::uint16_t>(w[k + 1])) << 16)));
             lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pair));
             hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pair));
         }
@@ -144,7 +148,9 @@ bool DownNarrowVector(const std::int16_t* const* rows, const std::int16_t* w, in
 #else
 
 void AcrossRGBA8Vector(const std::uint8_t*, std::int16_t*, const AcrossPlan&, int) {}
-bool DownNarrowVector(const std::int16_t* const*, const std::int16_t*, int, std::uint8_t*, std::size_t) { return false; }
+bool DownNarrowVector(const std::int16_t* const*, const std::int16_t*, int, std::uint8_t*, std::size_t) {
+    return false;
+}
 
 #endif
 

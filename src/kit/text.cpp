@@ -41,7 +41,7 @@ struct Face {
 // The font configuration, loaded at the first use (loading scans the font directories) and
 // released when the process ends, so that nothing of it outlives the library.
 class FontConfigurationHolder {
-public:
+  public:
     FontConfigurationHolder() : configuration_(FcInitLoadConfigAndFonts()) {}
     ~FontConfigurationHolder() {
         if (configuration_ != nullptr) FcConfigDestroy(configuration_);
@@ -50,7 +50,7 @@ public:
     FontConfigurationHolder& operator=(const FontConfigurationHolder&) = delete;
     FcConfig* get() const { return configuration_; }
 
-private:
+  private:
     FcConfig* configuration_;
 };
 
@@ -163,7 +163,8 @@ bool DrawSmoothText(const ImageView& picture, const char* utf8, const char* font
     if (FT_Set_Pixel_Sizes(face.handle, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
 
     const Clip clip{std::max<std::int64_t>(box.left, 0), std::max<std::int64_t>(box.top, 0),
-                    std::min<std::int64_t>(box.right, picture.width), std::min<std::int64_t>(box.bottom, picture.height)};
+                    std::min<std::int64_t>(box.right, picture.width),
+                    std::min<std::int64_t>(box.bottom, picture.height)};
     const FT_Size_Metrics& metrics = face.handle->size->metrics;
     const std::int64_t ascender = (metrics.ascender + 63) >> 6;
     const std::int64_t lineHeight = std::max<std::int64_t>((metrics.height + 63) >> 6, 1);
@@ -190,7 +191,8 @@ bool DrawSmoothText(const ImageView& picture, const char* utf8, const char* font
         if (FT_Load_Glyph(face.handle, glyph, FT_LOAD_DEFAULT) != 0) continue;
         FT_GlyphSlot slot = face.handle->glyph;
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
-        BlendGlyph(picture, slot->bitmap, ((pen + 32) >> 6) + slot->bitmap_left, baseline - slot->bitmap_top, clip, colour);
+        BlendGlyph(picture, slot->bitmap, ((pen + 32) >> 6) + slot->bitmap_left, baseline - slot->bitmap_top, clip,
+                   colour);
         pen += slot->advance.x;
     }
     return true;

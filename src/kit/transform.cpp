@@ -29,18 +29,18 @@ long long FloorIndex(double v) {
 long long EdgeIndex(long long i, long long n, EdgeMode e) {
     if (i >= 0 && i < n) return i;
     switch (e) {
-        case EdgeMode::Fill: return -1;
-        case EdgeMode::Clamp: return i < 0 ? 0 : n - 1;
-        case EdgeMode::Wrap: {
-            const long long m = i % n;
-            return m < 0 ? m + n : m;
-        }
-        case EdgeMode::Mirror: {
-            const long long period = 2 * n;
-            long long m = i % period;
-            if (m < 0) m += period;
-            return m < n ? m : period - 1 - m;
-        }
+    case EdgeMode::Fill: return -1;
+    case EdgeMode::Clamp: return i < 0 ? 0 : n - 1;
+    case EdgeMode::Wrap: {
+        const long long m = i % n;
+        return m < 0 ? m + n : m;
+    }
+    case EdgeMode::Mirror: {
+        const long long period = 2 * n;
+        long long m = i % period;
+        if (m < 0) m += period;
+        return m < n ? m : period - 1 - m;
+    }
     }
     return -1;
 }
@@ -60,7 +60,8 @@ CubicTable MakeCubicTable() {
     CubicTable t{};
     for (int k = 0; k <= 256; ++k) {
         const double f = k / 256.0;
-        const double ideal[4] = {CubicBC(1 + f, 0, 0.5), CubicBC(f, 0, 0.5), CubicBC(1 - f, 0, 0.5), CubicBC(2 - f, 0, 0.5)};
+        const double ideal[4] = {CubicBC(1 + f, 0, 0.5), CubicBC(f, 0, 0.5), CubicBC(1 - f, 0, 0.5),
+                                 CubicBC(2 - f, 0, 0.5)};
         double running = 0;
         long long before = 0;
         for (int j = 0; j < 4; ++j) {
@@ -160,9 +161,9 @@ void SampleAll(const ImageView& s, const ImageView& d, const Sampler<B>& sampler
                     p = {p.x - shift.x, p.y - shift.y};
             }
             switch (how) {
-                case Sampling::Nearest: sampler.Nearest(p, out); break;
-                case Sampling::Bilinear: sampler.Bilinear(p, out); break;
-                case Sampling::Bicubic: sampler.Bicubic(p, out); break;
+            case Sampling::Nearest: sampler.Nearest(p, out); break;
+            case Sampling::Bilinear: sampler.Bilinear(p, out); break;
+            case Sampling::Bicubic: sampler.Bicubic(p, out); break;
             }
         }
     }
@@ -220,9 +221,9 @@ bool TransformList::Process(const ImageView& source, const ImageView& destinatio
     }
     if (shiftsOnly && dx == std::floor(dx) && dy == std::floor(dy)) {
         switch (bpp) {
-            case 1: ShiftRows<1>(source, destination, dx, dy, edge_, fill); break;
-            case 3: ShiftRows<3>(source, destination, dx, dy, edge_, fill); break;
-            default: ShiftRows<4>(source, destination, dx, dy, edge_, fill); break;
+        case 1: ShiftRows<1>(source, destination, dx, dy, edge_, fill); break;
+        case 3: ShiftRows<3>(source, destination, dx, dy, edge_, fill); break;
+        default: ShiftRows<4>(source, destination, dx, dy, edge_, fill); break;
         }
         return true;
     }
@@ -233,9 +234,18 @@ bool TransformList::Process(const ImageView& source, const ImageView& destinatio
     for (const Step& st : steps_) steps.emplace_back(st.mapping, PointF{st.dx, st.dy});
     const auto how = static_cast<Sampling>(sampling);
     switch (bpp) {
-        case 1: SampleAll<1>(source, destination, Sampler<1>{source, edge_, {fill[0], fill[1], fill[2], fill[3]}, &cubic}, how, steps); break;
-        case 3: SampleAll<3>(source, destination, Sampler<3>{source, edge_, {fill[0], fill[1], fill[2], fill[3]}, &cubic}, how, steps); break;
-        default: SampleAll<4>(source, destination, Sampler<4>{source, edge_, {fill[0], fill[1], fill[2], fill[3]}, &cubic}, how, steps); break;
+    case 1:
+        SampleAll<1>(source, destination, Sampler<1>{source, edge_, {fill[0], fill[1], fill[2], fill[3]}, &cubic}, how,
+                     steps);
+        break;
+    case 3:
+        SampleAll<3>(source, destination, Sampler<3>{source, edge_, {fill[0], fill[1], fill[2], fill[3]}, &cubic}, how,
+                     steps);
+        break;
+    default:
+        SampleAll<4>(source, destination, Sampler<4>{source, edge_, {fill[0], fill[1], fill[2], fill[3]}, &cubic}, how,
+                     steps);
+        break;
     }
     return true;
 }

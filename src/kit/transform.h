@@ -40,7 +40,7 @@ inline constexpr int kSamplingCount = 3;
 using SourceMapping = std::function<PointF(PointF)>;
 
 class TransformList {
-public:
+  public:
     void Clear();
     bool empty() const noexcept { return steps_.empty(); }
 
@@ -61,7 +61,7 @@ public:
     // `sampling` is outside 0..2. An empty list copies the source.
     bool Process(const ImageView& source, const ImageView& destination, int sampling, std::uint32_t fillColour) const;
 
-private:
+  private:
     struct Step {
         SourceMapping mapping;  // none for a shift
         double dx = 0, dy = 0;  // a shift when mapping is empty

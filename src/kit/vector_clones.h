@@ -4,7 +4,7 @@
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ORV_KIT_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#  define ORV_KIT_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
-#define ORV_KIT_VECTOR_CLONES
+#  define ORV_KIT_VECTOR_CLONES
 #endif

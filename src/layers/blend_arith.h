@@ -338,7 +338,8 @@ ORV_BLEND_FN Rgb ViewPixel(int kind, Pixel src, Rgb v, u32 opacity, bool showOpa
              ColourRule(kind, s.b, v.b, lightness)};
     }
     const u32 ia = kFull - a;
-    if (IsUnclampedKind(kind)) return {MixUnclamped(ia, v.r, a, x.r), MixUnclamped(ia, v.g, a, x.g), MixUnclamped(ia, v.b, a, x.b)};
+    if (IsUnclampedKind(kind))
+        return {MixUnclamped(ia, v.r, a, x.r), MixUnclamped(ia, v.g, a, x.g), MixUnclamped(ia, v.b, a, x.b)};
     return {Mix(ia, v.r, a, x.r), Mix(ia, v.g, a, x.g), Mix(ia, v.b, a, x.b)};
 }
 

@@ -12,43 +12,43 @@ inline constexpr int kBlendKindTexturize3 = 19;
 inline constexpr int kBlendKindLayerMask = 34;
 
 inline constexpr std::array<std::string_view, kBlendKindCount> kBlendNames = {
-    "Normal",                  // 0
-    "Multiply",                // 1
-    "Screen",                  // 2
-    "Darken",                  // 3
-    "Lighten",                 // 4
-    "Difference",              // 5
-    "Negation",                // 6
-    "Exclusion",               // 7
-    "Overlay",                 // 8
-    "Hard Light",              // 9
-    "Soft Light",              // 10
-    "Dodge",                   // 11
-    "Burn",                    // 12
-    "Reflect",                 // 13
-    "Glow",                    // 14
-    "Add",                     // 15
-    "Subtract",                // 16
-    "Texturize",               // 17
-    "Texturize2",              // 18
-    "Texturize3",              // 19
-    "Alpha Filter",            // 20
-    "Alpha Black Outline",     // 21
-    "Alpha Outline Tint 1",    // 22
-    "Alpha Outline Tint 2",    // 23
-    "Alpha Invert",            // 24
-    "Alpha Shader",            // 25
-    "Alpha Shader Color",      // 26
-    "Alpha Shader Texture2",   // 27
-    "Alpha Highlight Texture2",// 28
-    "Alpha Smooth",            // 29
-    "Alpha Smooth Lum",        // 30
-    "Alpha Smooth Lum2",       // 31
-    "Alpha Overlay Outline",   // 32
-    "Alpha Highlight",         // 33
-    "Layer Mask",              // 34
-    "Luminance Alpha",         // 35
-    "Luminance Alpha Invert",  // 36
+    "Normal",                    // 0
+    "Multiply",                  // 1
+    "Screen",                    // 2
+    "Darken",                    // 3
+    "Lighten",                   // 4
+    "Difference",                // 5
+    "Negation",                  // 6
+    "Exclusion",                 // 7
+    "Overlay",                   // 8
+    "Hard Light",                // 9
+    "Soft Light",                // 10
+    "Dodge",                     // 11
+    "Burn",                      // 12
+    "Reflect",                   // 13
+    "Glow",                      // 14
+    "Add",                       // 15
+    "Subtract",                  // 16
+    "Texturize",                 // 17
+    "Texturize2",                // 18
+    "Texturize3",                // 19
+    "Alpha Filter",              // 20
+    "Alpha Black Outline",       // 21
+    "Alpha Outline Tint 1",      // 22
+    "Alpha Outline Tint 2",      // 23
+    "Alpha Invert",              // 24
+    "Alpha Shader",              // 25
+    "Alpha Shader Color",        // 26
+    "Alpha Shader Texture2",     // 27
+    "Alpha Highlight Texture2",  // 28
+    "Alpha Smooth",              // 29
+    "Alpha Smooth Lum",          // 30
+    "Alpha Smooth Lum2",         // 31
+    "Alpha Overlay Outline",     // 32
+    "Alpha Highlight",           // 33
+    "Layer Mask",                // 34
+    "Luminance Alpha",           // 35
+    "Luminance Alpha Invert",    // 36
 };
 
 // Exact, case-sensitive comparison of the whole name. A name that is none or not in the

@@ -33,8 +33,14 @@ struct Ops {
     static V SubSat(V a, V b) { return _mm256_subs_epu16(a, b); }
     static V MulHi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
     static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
-    template <int N> static V Shr(V a) { return _mm256_srli_epi16(a, N); }
-    template <int N> static V Shl(V a) { return _mm256_slli_epi16(a, N); }
+    template <int N>
+    static V Shr(V a) {
+        return _mm256_srli_epi16(a, N);
+    }
+    template <int N>
+    static V Shl(V a) {
+        return _mm256_slli_epi16(a, N);
+    }
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
     static V AndNot(V mask, V b) { return _mm256_andnot_si256(mask, b); }
@@ -54,7 +60,10 @@ struct Ops {
     static V MulAddPairs(V a, V b) { return _mm256_madd_epi16(a, b); }
     static V SwapPairs32(V a) { return _mm256_shuffle_epi32(a, 0xB1); }
     static V MulEvenU32(V a, V b) { return _mm256_mul_epu32(a, b); }
-    template <int N> static V Shr64(V a) { return _mm256_srli_epi64(a, N); }
+    template <int N>
+    static V Shr64(V a) {
+        return _mm256_srli_epi64(a, N);
+    }
     static V FirstOfEachPixel(V a) {
         const long long first = 0x0100010001000100ll, second = 0x0908090809080908ll;
         return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
@@ -73,8 +82,14 @@ struct Ops {
     static V SubSat(V a, V b) { return _mm_subs_epu16(a, b); }
     static V MulHi(V a, V b) { return _mm_mulhi_epu16(a, b); }
     static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
-    template <int N> static V Shr(V a) { return _mm_srli_epi16(a, N); }
-    template <int N> static V Shl(V a) { return _mm_slli_epi16(a, N); }
+    template <int N>
+    static V Shr(V a) {
+        return _mm_srli_epi16(a, N);
+    }
+    template <int N>
+    static V Shl(V a) {
+        return _mm_slli_epi16(a, N);
+    }
     static V And(V a, V b) { return _mm_and_si128(a, b); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
     static V AndNot(V mask, V b) { return _mm_andnot_si128(mask, b); }
@@ -89,7 +104,10 @@ struct Ops {
     static V MulAddPairs(V a, V b) { return _mm_madd_epi16(a, b); }
     static V SwapPairs32(V a) { return _mm_shuffle_epi32(a, 0xB1); }
     static V MulEvenU32(V a, V b) { return _mm_mul_epu32(a, b); }
-    template <int N> static V Shr64(V a) { return _mm_srli_epi64(a, N); }
+    template <int N>
+    static V Shr64(V a) {
+        return _mm_srli_epi64(a, N);
+    }
     static V FirstOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0), 0); }
 };
 #endif
@@ -255,16 +273,22 @@ inline V Quotient(V s, V b, Floats guess) {
     return Exact<false, Kind == 14>(guess, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
 }
 template <int Kind>
-inline V Quotient(V s, V b) { return Quotient<Kind>(s, b, GuessOf<Kind>(s, b)); }
+inline V Quotient(V s, V b) {
+    return Quotient<Kind>(s, b, GuessOf<Kind>(s, b));
+}
 
 using Guess = Floats;
 inline constexpr bool kHasQuotients = true;
 #else
 struct Guess {};
 template <int Kind>
-inline Guess GuessOf(V, V) { return {}; }
+inline Guess GuessOf(V, V) {
+    return {};
+}
 template <int Kind>
-inline V Quotient(V s, V, Guess) { return s; }
+inline V Quotient(V s, V, Guess) {
+    return s;
+}
 inline constexpr bool kHasQuotients = false;
 #endif
 
@@ -348,8 +372,8 @@ inline void ShapeAlpha(V& s, V& a, V d) {
     if constexpr (Kind == 29) {
         // a - 4 * (0x7FFF - a) is not negative exactly from a = 26214 on, where the product
         // still fits 16 bits.
-        const V lowered = Ops::AndNot(Less(a, Ops::Splat(26214)),
-                                      Ops::Sub(a, Ops::Shl<2>(Ops::Sub(Ops::Splat(0x7FFF), a))));
+        const V lowered =
+            Ops::AndNot(Less(a, Ops::Splat(26214)), Ops::Sub(a, Ops::Shl<2>(Ops::Sub(Ops::Splat(0x7FFF), a))));
         a = Select(Less(a, Ops::Splat(0x7FFF)), lowered, Full());
     }
     if constexpr (Kind == 32) {
@@ -396,8 +420,8 @@ template <bool KeepAlpha, bool Opaque>
 // destination alpha is 0xFFFF (the view), so the backdrop is the destination and the alpha
 // stays.
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
-[[gnu::always_inline]] inline void FrontOf(const std::uint16_t* source, const std::uint16_t* destination, V opacityScaled,
-                                           V& s, V& a, V& backdrop, V& alpha, Guess& guess) {
+[[gnu::always_inline]] inline void FrontOf(const std::uint16_t* source, const std::uint16_t* destination,
+                                           V opacityScaled, V& s, V& a, V& backdrop, V& alpha, Guess& guess) {
     s = Ops::Load(source);
     const V d = Ops::Load(destination);
     const V sA = Ops::AlphaOfEachPixel(s);
@@ -451,8 +475,8 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
         }
         V s1, a1, backdrop1, alpha1;
         Guess guess1{};
-        FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source + (i + n) * 4, destination + (i + n) * 4, opacityScaled, s1, a1,
-                                                      backdrop1, alpha1, guess1);
+        FrontOf<Kind, FullOpacity, KeepAlpha, Opaque>(source + (i + n) * 4, destination + (i + n) * 4, opacityScaled,
+                                                      s1, a1, backdrop1, alpha1, guess1);
         Back<Kind>(s, a, backdrop, alpha, guess, destination + i * 4);
         s = s1;
         a = a1;
@@ -495,10 +519,12 @@ int MaskAlphas(const std::uint16_t* source, const std::uint16_t* mask, int pixel
 
 // Kinds 30 and 31, AVX2 only; elsewhere they are left to the caller.
 #if defined(ORV_BLEND_VECTOR_AVX2)
-#include "layers/blend_vector_unclamped.h"
+#  include "layers/blend_vector_unclamped.h"
 #else
 template <int Kind>
-int RunSmoothLumKind(const VectorSpan&) { return 0; }
+int RunSmoothLumKind(const VectorSpan&) {
+    return 0;
+}
 #endif
 
 int Dispatch(const VectorSpan& span) {

@@ -1,9 +1,9 @@
 // The vector span loops built for the baseline x86-64 instruction set, and the choice
 // between them and the AVX2 build.
 #if defined(__x86_64__)
-#include <immintrin.h>
+#  include <immintrin.h>
 
-#include "layers/blend_vector.h"
+#  include "layers/blend_vector.h"
 
 namespace orv::blend_vector {
 int CompositeSpanSse2(const VectorSpan& span) { return Dispatch(span); }
@@ -19,7 +19,7 @@ int MaskAlphasVector(const std::uint16_t* source, const std::uint16_t* mask, int
 }
 }  // namespace orv::blend_vector
 #else
-#include "layers/blend_vector_api.h"
+#  include "layers/blend_vector_api.h"
 namespace orv::blend_vector {
 int CompositeSpanSse2(const VectorSpan&) { return 0; }
 int CompositeSpanVector(const VectorSpan&) { return 0; }

@@ -43,7 +43,8 @@ struct SmoothLum {
         const V vb = _mm256_or_si256(v64, _mm256_castpd_si256(bias));
         const __m256d v = _mm256_sub_pd(_mm256_castsi256_pd(vb), bias);
         const __m256d t = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_xor_si256(vb, flip)), bias);
-        const __m256d y = _mm256_round_pd(_mm256_add_pd(_mm256_mul_pd(t, f), v), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d y =
+            _mm256_round_pd(_mm256_add_pd(_mm256_mul_pd(t, f), v), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
         return _mm256_add_pd(y, bias);
     }
 
@@ -56,8 +57,10 @@ struct SmoothLum {
         const V v02 = _mm256_unpacklo_epi16(s, Zero()), v13 = _mm256_unpackhi_epi16(s, Zero());
         const V flip = _mm256_srli_epi64(up, 48);  // 0xFFFF in the lane of each pixel above half
         const V blue = _mm256_and_si256(_mm256_srli_epi64(s, 32), _mm256_set1_epi64x(0xFFFF));
-        const __m256 rg02 = _mm256_castpd_ps(Channels(_mm256_unpacklo_epi32(v02, Zero()), f02, _mm256_unpacklo_epi64(flip, flip)));
-        const __m256 rg13 = _mm256_castpd_ps(Channels(_mm256_unpacklo_epi32(v13, Zero()), f13, _mm256_unpackhi_epi64(flip, flip)));
+        const __m256 rg02 =
+            _mm256_castpd_ps(Channels(_mm256_unpacklo_epi32(v02, Zero()), f02, _mm256_unpacklo_epi64(flip, flip)));
+        const __m256 rg13 =
+            _mm256_castpd_ps(Channels(_mm256_unpacklo_epi32(v13, Zero()), f13, _mm256_unpackhi_epi64(flip, flip)));
         const __m256 b = _mm256_castpd_ps(Channels(blue, f, flip));
         // Each pixel's four 32-bit lanes: red, green, blue and blue again in the alpha lane.
         const V c02 = _mm256_castps_si256(_mm256_shuffle_ps(rg02, b, 0x08));
@@ -82,7 +85,7 @@ struct SmoothLum {
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int RunSmoothLum(const VectorSpan& span) {
     using K = SmoothLum<Kind>;
-    constexpr int kBlock = 16;  // vectors
+    constexpr int kBlock = 16;               // vectors
     constexpr int kStep = Ops::kPixels * 4;  // values per vector
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(span.opacity << 8));
     const int whole = span.pixels / Ops::kPixels;

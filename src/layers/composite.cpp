@@ -80,7 +80,7 @@ template <int Kind>
 }
 
 #define ORV_COMPOSITE_SPAN(K) \
-    ORV_VECTOR_CLONES void CompositeSpan##K(const SpanArgs& args) { SpanOfKind<K>(args); }
+  ORV_VECTOR_CLONES void CompositeSpan##K(const SpanArgs& args) { SpanOfKind<K>(args); }
 ORV_FOR_EACH_BLEND_KIND(ORV_COMPOSITE_SPAN)
 #undef ORV_COMPOSITE_SPAN
 
@@ -106,8 +106,8 @@ void MaskSourceAlpha(const std::uint16_t* source, const std::uint16_t* mask, int
 
 void UnmaskedSpan(int kind, const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity,
                   bool keepAlpha, bool opaqueDestination) {
-    const int done = blend_vector::CompositeSpanVector({kind, source, destination, pixels, opacity, keepAlpha,
-                                                        opaqueDestination && keepAlpha});
+    const int done = blend_vector::CompositeSpanVector(
+        {kind, source, destination, pixels, opacity, keepAlpha, opaqueDestination && keepAlpha});
     if (done < pixels)
         kCompositeSpans[kind](SpanArgs{source + done * 4, destination + done * 4, pixels - done, opacity, keepAlpha});
 }
@@ -182,8 +182,8 @@ void MergeOnto(EngineState& s, int layer, Plane64 destination) {
     const ConstPlane64 source = ImageAreaOf(s, static_cast<const LayerSlot&>(*slot));
     if (source.empty()) return;
     const LayerMaskChoice mask = LayerMaskFor(s, layer);
-    CompositeLayer(source, 0, 0, s.ImageWidth, s.ImageHeight, mask.plane, destination, slot->BlendKind,
-                   mask.maskMode, slot->Opacity, 0);
+    CompositeLayer(source, 0, 0, s.ImageWidth, s.ImageHeight, mask.plane, destination, slot->BlendKind, mask.maskMode,
+                   slot->Opacity, 0);
 }
 
 }  // namespace

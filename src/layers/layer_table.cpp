@@ -126,9 +126,7 @@ void SetLayerAlpha(LayerSlot& slot, std::uint16_t alpha) {
 
 void NormalizeLayerAlpha(LayerSlot& slot) {
     const std::uint32_t opacity = slot.Opacity;
-    ForEachSlotPixel(slot, [opacity](std::uint16_t* p) {
-        p[3] = static_cast<std::uint16_t>((p[3] * opacity) >> 8);
-    });
+    ForEachSlotPixel(slot, [opacity](std::uint16_t* p) { p[3] = static_cast<std::uint16_t>((p[3] * opacity) >> 8); });
     slot.Opacity = 256;
 }
 

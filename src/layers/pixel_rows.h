@@ -33,7 +33,8 @@ constexpr std::uint32_t TextureCoverage(std::uint8_t t) {
 // One channel P of a weighted load with source byte s and weight k (0 < k < 0xFFFF).
 constexpr std::uint16_t WeightedChannel(std::uint8_t source, std::uint16_t present, std::uint32_t k) {
     const std::uint32_t n = 0xFFFFu - k;
-    return static_cast<std::uint16_t>(((((static_cast<std::uint32_t>(source) << 8) * k) >> 8) + ((present * n) >> 8)) >> 8);
+    return static_cast<std::uint16_t>(((((static_cast<std::uint32_t>(source) << 8) * k) >> 8) + ((present * n) >> 8)) >>
+                                      8);
 }
 
 }  // namespace orv

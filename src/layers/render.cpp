@@ -45,9 +45,7 @@ struct Composition {
     int imageWidth = 0;
 };
 
-const std::uint16_t* CoveringPlane(const EngineState& s, const LayerSlot& slot) {
-    return ImageAreaOf(s, slot).data;
-}
+const std::uint16_t* CoveringPlane(const EngineState& s, const LayerSlot& slot) { return ImageAreaOf(s, slot).data; }
 
 // The layer mask of slot l in the view: slot l + 1 when it is a visible "Layer Mask" layer.
 const std::uint16_t* ViewMaskFor(const EngineState& s, int l, int top) {
@@ -208,7 +206,6 @@ void ComposeChunk(const Composition& c, int py, int px0, int step, int count, st
             p[2] = static_cast<std::uint16_t>((((tint * (blend::kFull - m)) >> 8) + ((m * p[2]) >> 8)) >> 8);
         }
     }
-
 }
 
 }  // namespace
@@ -259,7 +256,8 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
             }
             ToBgrWords(v, count, words);
             if (c.gridSpacing != 0)
-                DrawGrid(c.gridSpacing, static_cast<int>(py), px0, step, count, reinterpret_cast<std::uint8_t*>(words), 4);
+                DrawGrid(c.gridSpacing, static_cast<int>(py), px0, step, count, reinterpret_cast<std::uint8_t*>(words),
+                         4);
             // Each image pixel becomes `up` view pixels; expand a block, then copy it to each row.
             const std::int64_t first = j0 * up;
             const std::int64_t columns = std::min<std::int64_t>(static_cast<std::int64_t>(count) * up, n - first);
@@ -267,7 +265,8 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
                 const std::int64_t block = std::min<std::int64_t>(kMaxExpandedPixels, columns - b);
                 if (block == static_cast<std::int64_t>(count) * up) {
                     // The whole chunk at once: every pixel `up` times.
-                    for (int i = 0; i < count; ++i) RepeatWord(words[i], up, expanded + static_cast<std::ptrdiff_t>(i) * up);
+                    for (int i = 0; i < count; ++i)
+                        RepeatWord(words[i], up, expanded + static_cast<std::ptrdiff_t>(i) * up);
                 } else {
                     // View column b + k shows image pixel (b + k) / up of the chunk.
                     std::int64_t k = 0, source = b / up, repeat = b % up;
@@ -281,7 +280,8 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
                 }
                 PackBgr(reinterpret_cast<const std::uint8_t*>(expanded), block, packed);
                 for (std::int64_t q = 0; q < rows; ++q)
-                    CopyBytes(buffer + (r + q) * rowStep + (first + b) * 3, packed, static_cast<std::size_t>(block) * 3);
+                    CopyBytes(buffer + (r + q) * rowStep + (first + b) * 3, packed,
+                              static_cast<std::size_t>(block) * 3);
             }
         }
         r += rows;

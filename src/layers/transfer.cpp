@@ -165,7 +165,8 @@ void GetRGBA32Layer(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep
 void GetRGB24(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep) {
     LayerSlot* slot = CurrentImageSlot(s);
     if (slot == nullptr || buffer == nullptr) return;
-    for (int y = 0; y < s.ImageHeight; ++y) HighBytesRGB(ImageRow(s, *slot, y), buffer + y * rowStep, Count(s.ImageWidth));
+    for (int y = 0; y < s.ImageHeight; ++y)
+        HighBytesRGB(ImageRow(s, *slot, y), buffer + y * rowStep, Count(s.ImageWidth));
 }
 
 int GetRGBA32LayerCompressed(EngineState& s, std::uint8_t* output, int outputCapacity, int layer) {
@@ -278,13 +279,15 @@ void HighBytesUnaligned(const std::uint8_t* in, std::uint8_t* out, std::size_t p
 void RGBA32FromRGBA64(const EngineState& s, std::uint8_t* out, std::ptrdiff_t outStep, const std::uint8_t* in,
                       std::ptrdiff_t inStep) {
     if (out == nullptr || in == nullptr) return;
-    for (int y = 0; y < s.ImageHeight; ++y) HighBytesUnaligned(in + y * inStep, out + y * outStep, Count(s.ImageWidth), true);
+    for (int y = 0; y < s.ImageHeight; ++y)
+        HighBytesUnaligned(in + y * inStep, out + y * outStep, Count(s.ImageWidth), true);
 }
 
 void RGB24FromRGBA64(const EngineState& s, std::uint8_t* out, std::ptrdiff_t outStep, const std::uint8_t* in,
                      std::ptrdiff_t inStep) {
     if (out == nullptr || in == nullptr) return;
-    for (int y = 0; y < s.ImageHeight; ++y) HighBytesUnaligned(in + y * inStep, out + y * outStep, Count(s.ImageWidth), false);
+    for (int y = 0; y < s.ImageHeight; ++y)
+        HighBytesUnaligned(in + y * inStep, out + y * outStep, Count(s.ImageWidth), false);
 }
 
 void RGBA64RectToPacked(const std::uint16_t* in, int x, int y, int width, int height, int inputRowPixels,
@@ -292,14 +295,15 @@ void RGBA64RectToPacked(const std::uint16_t* in, int x, int y, int width, int he
     if (in == nullptr || out == nullptr || width <= 0 || height <= 0) return;
     const std::size_t w = Count(width);
     for (int r = 0; r < height; ++r) {
-        const std::uint8_t* src = reinterpret_cast<const std::uint8_t*>(in) +
-                                  ((static_cast<std::ptrdiff_t>(y) + r) * inputRowPixels + x) * 8;
-        HighBytesUnaligned(src, out + static_cast<std::size_t>(r) * w * Count(outBytesPerPixel), w, outBytesPerPixel == 4);
+        const std::uint8_t* src =
+            reinterpret_cast<const std::uint8_t*>(in) + ((static_cast<std::ptrdiff_t>(y) + r) * inputRowPixels + x) * 8;
+        HighBytesUnaligned(src, out + static_cast<std::size_t>(r) * w * Count(outBytesPerPixel), w,
+                           outBytesPerPixel == 4);
     }
 }
 
-void SetPixelRGB24(const EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x, int y, int red,
-                   int green, int blue) {
+void SetPixelRGB24(const EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x, int y, int red, int green,
+                   int blue) {
     if (buffer == nullptr || x < 0 || y < 0 || x >= s.ImageWidth || y >= s.ImageHeight) return;
     std::uint8_t* p = buffer + y * rowStep + static_cast<std::ptrdiff_t>(x) * 3;
     p[0] = static_cast<std::uint8_t>((red >> 8) & 0xFF);

@@ -51,8 +51,8 @@ void RGB24FromRGBA64(const EngineState& s, std::uint8_t* out, std::ptrdiff_t out
                      std::ptrdiff_t inStep);
 void RGBA64RectToPacked(const std::uint16_t* in, int x, int y, int width, int height, int inputRowPixels,
                         std::uint8_t* out, int outBytesPerPixel);
-void SetPixelRGB24(const EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x, int y, int red,
-                   int green, int blue);
+void SetPixelRGB24(const EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x, int y, int red, int green,
+                   int blue);
 
 // Shared with the image brush and the effects: packed rows on both sides.
 void ConvertRGBA32ToRGBA64(const std::uint8_t* in, std::uint16_t* out, int width, int rows);

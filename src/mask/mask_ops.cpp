@@ -34,14 +34,17 @@ std::size_t PackedPixels(int width, int height) {
 
 }  // namespace
 
-bool MaskReady(const EngineState& s) { return s.mask.MaskPlane.size() >= s.ImagePixels() && s.mask.MaskPlane.present(); }
+bool MaskReady(const EngineState& s) {
+    return s.mask.MaskPlane.size() >= s.ImagePixels() && s.mask.MaskPlane.present();
+}
 
 void EnableMask(EngineState& s, int enable) { s.mask.MaskActive = (enable & 0xFF) != 0 ? 1 : 0; }
 
 void ClearMask(EngineState& s, int red, int green, int blue) {
     if (!MaskReady(s)) return;
     const long long grey = (static_cast<long long>(red) + green + blue) / 3;
-    const std::uint16_t m = grey < 0 ? 0xFFFF : GreyToMask(static_cast<std::uint32_t>(std::min<long long>(grey, 0xFFFFFF)));
+    const std::uint16_t m =
+        grey < 0 ? 0xFFFF : GreyToMask(static_cast<std::uint32_t>(std::min<long long>(grey, 0xFFFFFF)));
     std::fill_n(s.mask.MaskPlane.data(), s.ImagePixels(), m);
 }
 

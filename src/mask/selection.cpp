@@ -76,28 +76,23 @@ void MaskWand(EngineState& s, int x, int y, int tolerance, int level, const char
     const std::uint32_t clicked = ReaderColourToWord(ColorAtSurface(s, x, y));
     const int r = kit::WordByte(clicked, 0), g = kit::WordByte(clicked, 1), b = kit::WordByte(clicked, 2);
     auto selectMarker = [&](std::uint32_t marker) {
-        CreateMaskFromColor(s, copy.data, kit::WordByte(marker, 0), kit::WordByte(marker, 1), kit::WordByte(marker, 2), v);
+        CreateMaskFromColor(s, copy.data, kit::WordByte(marker, 0), kit::WordByte(marker, 1), kit::WordByte(marker, 2),
+                            v);
     };
     switch (mode) {
-        case WandMode::NonContiguous: {
-            const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
-            if (kit::ColorReplace(copy, clicked, marker, t, kit::AlphaWrite::Keep)) selectMarker(marker);
-            break;
-        }
-        case WandMode::Contiguous: {
-            const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
-            if (kit::FloodFill(copy, x, y, marker, t, kit::AlphaWrite::Keep)) selectMarker(marker);
-            break;
-        }
-        case WandMode::ColorRange:
-            CreateMaskFromColorRange(s, copy.data, r, g, b, tolerance, v);
-            break;
-        case WandMode::LuminanceRange:
-            CreateMaskFromLuminanceRange(s, copy.data, r, g, b, tolerance, v);
-            break;
-        case WandMode::HueRange:
-            CreateMaskFromHueRange(s, copy.data, r, g, b, tolerance, v);
-            break;
+    case WandMode::NonContiguous: {
+        const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
+        if (kit::ColorReplace(copy, clicked, marker, t, kit::AlphaWrite::Keep)) selectMarker(marker);
+        break;
+    }
+    case WandMode::Contiguous: {
+        const std::uint32_t marker = FindUnusedColor(copy.data, s.ImagePixels());
+        if (kit::FloodFill(copy, x, y, marker, t, kit::AlphaWrite::Keep)) selectMarker(marker);
+        break;
+    }
+    case WandMode::ColorRange: CreateMaskFromColorRange(s, copy.data, r, g, b, tolerance, v); break;
+    case WandMode::LuminanceRange: CreateMaskFromLuminanceRange(s, copy.data, r, g, b, tolerance, v); break;
+    case WandMode::HueRange: CreateMaskFromHueRange(s, copy.data, r, g, b, tolerance, v); break;
     }
 }
 

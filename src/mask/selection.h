@@ -18,10 +18,8 @@ struct WandModeName {
 
 // Names compare exactly, case included.
 inline constexpr WandModeName kWandModes[] = {
-    {"Contiguous", WandMode::Contiguous},
-    {"Non-Contiguous", WandMode::NonContiguous},
-    {"Color Range", WandMode::ColorRange},
-    {"Luminance Range", WandMode::LuminanceRange},
+    {"Contiguous", WandMode::Contiguous},  {"Non-Contiguous", WandMode::NonContiguous},
+    {"Color Range", WandMode::ColorRange}, {"Luminance Range", WandMode::LuminanceRange},
     {"Hue Range", WandMode::HueRange},
 };
 

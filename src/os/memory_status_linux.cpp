@@ -42,7 +42,8 @@ MemoryStatus ParseMeminfo(const char* text) {
     const long long limit = MeminfoField(text, "CommitLimit");
     const long long committed = MeminfoField(text, "Committed_AS");
     m.totalPageFile = NonNegative(limit);
-    m.availablePageFile = limit >= 0 && committed >= 0 && limit > committed ? static_cast<std::uint64_t>(limit - committed) : 0;
+    m.availablePageFile =
+        limit >= 0 && committed >= 0 && limit > committed ? static_cast<std::uint64_t>(limit - committed) : 0;
     return m;
 }
 

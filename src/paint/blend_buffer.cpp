@@ -13,7 +13,7 @@ namespace {
 bool BlendBufferReady(const EngineState& s) {
     const std::size_t side = ToolSide(s);
     return s.BlendBuffer.Pixels.present() && s.BlendBuffer.Pixels.size() >= side * side * 4 && s.tool.Size >= 0 &&
-           static_cast<std::size_t>(s.tool.Size) <= side;
+        static_cast<std::size_t>(s.tool.Size) <= side;
 }
 
 // The carried colour of one picked-up pixel: colorStrength / 256 of the tool colour over the
@@ -54,14 +54,16 @@ void DoCopyBlendBuffer(EngineState& s, int x, int y, const std::uint16_t* plane,
     // fully transparent.
     if (clipped)
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-            for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) buffer[(i * side + j) * 4 + 3] = alphaSet ? 0xFFFF : 0;
+            for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j)
+                buffer[(i * side + j) * 4 + 3] = alphaSet ? 0xFFFF : 0;
 
-    const std::uint16_t transparentAlpha =
-        static_cast<std::uint16_t>(((alphaSet ? inverse : strength) & 0xFF) * 256);
+    const std::uint16_t transparentAlpha = static_cast<std::uint16_t>(((alphaSet ? inverse : strength) & 0xFF) * 256);
     const std::size_t rowLength = static_cast<std::size_t>(s.RowLength);
     for (std::int64_t py = top; py < bottom; ++py) {
-        const std::uint16_t* src = plane + static_cast<std::size_t>(py) * rowLength + static_cast<std::size_t>(left) * 4;
-        std::uint16_t* out = buffer + (static_cast<std::size_t>(rs + py - top) * side + static_cast<std::size_t>(cs)) * 4;
+        const std::uint16_t* src =
+            plane + static_cast<std::size_t>(py) * rowLength + static_cast<std::size_t>(left) * 4;
+        std::uint16_t* out =
+            buffer + (static_cast<std::size_t>(rs + py - top) * side + static_cast<std::size_t>(cs)) * 4;
         for (std::int64_t px = left; px < right; ++px, src += 4, out += 4) {
             if (src[3] == 0) {
                 out[0] = c.R, out[1] = c.G, out[2] = c.B, out[3] = transparentAlpha;

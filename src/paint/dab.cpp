@@ -58,8 +58,8 @@ struct TableReader {
 // The clipped square of a dab and how its rows and columns map to the tip.
 struct DabGeometry {
     int left = 0, top = 0, right = 0, bottom = 0;  // image pixels, right and bottom one past
-    int firstColumn = 0;                          // c0: tip column of the first image column
-    int firstRow = 0;                             // i0: ScaleTable index of the first image row
+    int firstColumn = 0;                           // c0: tip column of the first image column
+    int firstRow = 0;                              // i0: ScaleTable index of the first image row
 };
 
 DabGeometry Geometry(EngineState& s, int x, int y) {
@@ -103,10 +103,10 @@ void RepickGrit(EngineState& s) {
 
 // Everything a dab's pixels read, resolved once per dab.
 struct DabContext {
-    std::size_t side = 0;          // s
-    std::size_t tipCells = 0;      // s * s: tip positions that exist
+    std::size_t side = 0;      // s
+    std::size_t tipCells = 0;  // s * s: tip positions that exist
     int imageWidth = 0;
-    int size = 0, halfSize = 0;    // Size, hT
+    int size = 0, halfSize = 0;  // Size, hT
     const std::uint16_t* tip = nullptr;
     const std::uint8_t* grit = nullptr;  // map start plus offset, or none when the test is off
     int density = 0;
@@ -119,8 +119,8 @@ struct DabContext {
     bool imageBrush = false;
     bool remix = false;
     float rotateSin = 0, rotateCos = 0;
-    MixPixel Q;                    // the dab colour
-    std::int64_t P[4] = {};        // BlendPrimaryColorStrength * Q, or 0
+    MixPixel Q;              // the dab colour
+    std::int64_t P[4] = {};  // BlendPrimaryColorStrength * Q, or 0
     int primaryStrength = 0, primaryInverse = 0;
     std::uint32_t blendStrength = 0, blendInverse = 0;
     int pixColorVary = 0, pixLumVary = 0;
@@ -337,8 +337,8 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     if (blend) {
         // Only unscaled dabs come here: the carried colours of the row are contiguous.
         dab::BlendSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4,
-                       c.blend + (static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + k0)) * 4, k1 - k0,
-                       c.blendSettings);
+                       c.blend + (static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + k0)) * 4,
+                       k1 - k0, c.blendSettings);
         return;
     }
     MixPixel S = c.Q;
@@ -384,7 +384,8 @@ void MaskDab(EngineState& s, int x, int y) {
         const int tr = scale[g.firstRow + py - g.top];
         std::uint16_t* row = mask + static_cast<std::size_t>(py) * static_cast<std::size_t>(s.ImageWidth);
         for (int px = g.left; px < g.right; ++px) {
-            const std::size_t idx = static_cast<std::size_t>(tr) * side + static_cast<std::size_t>(g.firstColumn + scale[px - g.left]);
+            const std::size_t idx =
+                static_cast<std::size_t>(tr) * side + static_cast<std::size_t>(g.firstColumn + scale[px - g.left]);
             if (idx >= side * side) continue;
             if (grit != nullptr && grit[idx] > t.Density) continue;
             const std::uint32_t a = dab::ApplyToolAlpha(tip[idx], t.Alpha, t.AlphaScale);
@@ -459,7 +460,7 @@ void ColourDab(EngineState& s, std::uint16_t* target, int x, int y) {
     const bool boundedCoverage = t.Alpha >= 100 || (t.AlphaScale >= 0 && t.AlphaScale <= 128);
     const bool identity = t.ScaleSize == t.Size;
     const bool fast = dab::CurrentDabPaths() != dab::DabPaths::General && !rotate && c.mix == mix::Normal &&
-                      t.PixColorVary <= 0 && t.PixLumVary <= 0 && boundedCoverage && (!blend || identity);
+        t.PixColorVary <= 0 && t.PixLumVary <= 0 && boundedCoverage && (!blend || identity);
     c.blendSettings.imageBrush = c.imageBrush;
     c.blendSettings.primaryStrength = c.primaryStrength;
     c.blendSettings.primaryInverse = c.primaryInverse;

@@ -34,7 +34,8 @@ void CompositeSpanScalar(const std::uint32_t* cov, std::uint16_t* p, int count, 
 // weights sum to at most 0x10000, so the result fits in 16 bits.
 __attribute__((target("sse4.1"))) inline __m128i WeightedSum16(__m128i x1, __m128i y1, __m128i x2, __m128i y2) {
     const __m128i high = _mm_add_epi16(_mm_mulhi_epu16(x1, y1), _mm_mulhi_epu16(x2, y2));
-    const __m128i low = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(x1, y1), 8), _mm_srli_epi16(_mm_mullo_epi16(x2, y2), 8));
+    const __m128i low =
+        _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(x1, y1), 8), _mm_srli_epi16(_mm_mullo_epi16(x2, y2), 8));
     return _mm_add_epi16(high, _mm_srli_epi16(low, 8));
 }
 
@@ -79,7 +80,8 @@ __attribute__((target("sse4.1"))) void CompositeSpanSse41(const std::uint32_t* c
             // Rewriting an uncovered pixel with its own value leaves it as it was.
             const __m128i none = _mm_cmpeq_epi16(a, zero);
             if (_mm_movemask_epi8(_mm_or_si128(none, _mm_cmpeq_epi16(a, ones))) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_blendv_epi8(d, s, _mm_andnot_si128(none, written)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
+                                 _mm_blendv_epi8(d, s, _mm_andnot_si128(none, written)));
                 continue;
             }
         }
@@ -143,9 +145,10 @@ void BlendSpanScalar(const std::uint32_t* cov, std::uint16_t* p, std::uint16_t* 
 // into its high and low bytes keeps every product and sum within 16 bits.
 __attribute__((target("sse4.1"))) inline __m128i Weighted256(__m128i x1, __m128i m1, __m128i x2, __m128i m2) {
     const __m128i lowByte = _mm_set1_epi16(0xFF);
-    const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(x1, 8), m1), _mm_mullo_epi16(_mm_srli_epi16(x2, 8), m2));
-    const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x1, lowByte), m1),
-                                      _mm_mullo_epi16(_mm_and_si128(x2, lowByte), m2));
+    const __m128i high =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(x1, 8), m1), _mm_mullo_epi16(_mm_srli_epi16(x2, 8), m2));
+    const __m128i low =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x1, lowByte), m1), _mm_mullo_epi16(_mm_and_si128(x2, lowByte), m2));
     return _mm_add_epi16(high, _mm_srli_epi16(low, 8));
 }
 
@@ -156,8 +159,8 @@ struct BlendLanes {
 };
 
 // px, bx: two pixels of the target and of the carried colours; cv: their coverage.
-__attribute__((target("sse4.1"))) inline void BlendPair(const BlendLanes& l, const std::uint32_t* cv,
-                                                        std::uint16_t* px, std::uint16_t* bx) {
+__attribute__((target("sse4.1"))) inline void BlendPair(const BlendLanes& l, const std::uint32_t* cv, std::uint16_t* px,
+                                                        std::uint16_t* bx) {
     __m128i a = SpreadCoverage(cv);
     const __m128i covered = _mm_xor_si128(_mm_cmpeq_epi16(a, l.zero), l.ones);  // before image brush mode
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bx));
@@ -264,8 +267,8 @@ void BlendSpan(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* c
                const BlendSpanSettings& b) {
     // The vector kernel's weights must sum to 256 exactly.
     const bool weighted = b.blendStrength >= 1 && b.blendStrength <= 256 && b.blendStrength + b.blendInverse == 256 &&
-                          (b.primaryStrength == 0 ||
-                           (b.primaryStrength >= 1 && b.primaryStrength <= 256 && b.primaryStrength + b.primaryInverse == 256));
+        (b.primaryStrength == 0 ||
+         (b.primaryStrength >= 1 && b.primaryStrength <= 256 && b.primaryStrength + b.primaryInverse == 256));
     if (gPaths == DabPaths::FastVector && weighted && HasSse41())
         BlendSpanSse41(cov, pixels, carried, count, b);
     else

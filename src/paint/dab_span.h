@@ -18,11 +18,11 @@ void CompositeSpan(const std::uint32_t* cov, std::uint16_t* pixels, int count, c
 
 // The blend path's settings for BlendSpan.
 struct BlendSpanSettings {
-    bool imageBrush = false;   // the carried alpha shapes the coverage
-    int primaryStrength = 0;   // share of the tool colour Q mixed in, with its inverse
+    bool imageBrush = false;  // the carried alpha shapes the coverage
+    int primaryStrength = 0;  // share of the tool colour Q mixed in, with its inverse
     int primaryInverse = 0;
-    std::int64_t P[4] = {};    // primaryStrength * Q
-    bool remix = false;        // the carried colour takes up the canvas
+    std::int64_t P[4] = {};  // primaryStrength * Q
+    bool remix = false;      // the carried colour takes up the canvas
     std::uint32_t blendStrength = 0, blendInverse = 0;
     bool erase = false, alphaLock = false;
 };

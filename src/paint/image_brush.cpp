@@ -13,7 +13,8 @@ BrushPicture MakeBrush(int width, int height) {
     BrushPicture b;
     b.Width = width > 0 ? width : 0;
     b.Height = height > 0 ? height : 0;
-    b.Pixels = kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(b.Width) * static_cast<std::size_t>(b.Height) * 4);
+    b.Pixels = kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(b.Width) *
+                                                    static_cast<std::size_t>(b.Height) * 4);
     return b;
 }
 
@@ -24,7 +25,7 @@ std::size_t BrushPixels(const BrushPicture& b) {
 bool BlendBufferHolds(const EngineState& s, int side) {
     const std::size_t tool = ToolSide(s);
     return s.BlendBuffer.Pixels.present() && s.BlendBuffer.Pixels.size() >= tool * tool * 4 && side >= 0 &&
-           static_cast<std::size_t>(side) <= tool;
+        static_cast<std::size_t>(side) <= tool;
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ void SizeImageBrush(EngineState& s) {
     if (!b.SizedImageBrush.Pixels.present()) b.SizedImageBrush = MakeBrush(size, size);
     BrushPicture& sized = b.SizedImageBrush;
     if (sized.Width == b.ImageBrush.Width && sized.Height == b.ImageBrush.Height) {
-        if (BrushPixels(sized) != 0) std::memcpy(sized.Pixels.data(), b.ImageBrush.Pixels.data(), BrushPixels(sized) * 8);
+        if (BrushPixels(sized) != 0)
+            std::memcpy(sized.Pixels.data(), b.ImageBrush.Pixels.data(), BrushPixels(sized) * 8);
     } else {
         ResampleBrush(b.ImageBrush, sized);
     }
@@ -71,7 +73,8 @@ void CopyToImageBrush(EngineState& s) {
     const std::size_t side = ToolSide(s);
     for (int i = 0; i < size; ++i)
         std::memcpy(s.imageBrush.ImageBrush.Pixels.data() + static_cast<std::size_t>(i) * size * 4,
-                    s.BlendBuffer.Pixels.data() + static_cast<std::size_t>(i) * side * 4, static_cast<std::size_t>(size) * 8);
+                    s.BlendBuffer.Pixels.data() + static_cast<std::size_t>(i) * side * 4,
+                    static_cast<std::size_t>(size) * 8);
 }
 
 void CopyFromImageBrush(EngineState& s, int keepPercent) {

@@ -14,7 +14,8 @@ namespace orv {
 namespace {
 
 kit::ImageView View64(BrushPicture& b) {
-    return {reinterpret_cast<std::uint8_t*>(b.Pixels.data()), b.Width, b.Height, 8, static_cast<std::ptrdiff_t>(b.Width) * 8};
+    return {reinterpret_cast<std::uint8_t*>(b.Pixels.data()), b.Width, b.Height, 8,
+            static_cast<std::ptrdiff_t>(b.Width) * 8};
 }
 
 }  // namespace
@@ -23,7 +24,8 @@ void ResampleBrush(const BrushPicture& from, BrushPicture& to) {
     const kit::ImageView source = View64(const_cast<BrushPicture&>(from));
     const kit::ImageView destination = View64(to);
     // An empty picture leaves the destination as it was.
-    kit::Resample(source, destination, to.Width < from.Width ? kit::ResampleFilter::AreaAverage : kit::ResampleFilter::Bilinear);
+    kit::Resample(source, destination,
+                  to.Width < from.Width ? kit::ResampleFilter::AreaAverage : kit::ResampleFilter::Bilinear);
 }
 
 void LoadImageBrush(EngineState& s, const char* path) {
@@ -36,7 +38,8 @@ void LoadImageBrush(EngineState& s, const char* path) {
     BrushPicture made;
     made.Width = picture->width;
     made.Height = picture->height;
-    made.Pixels = kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(made.Width) * static_cast<std::size_t>(made.Height) * 4);
+    made.Pixels = kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(made.Width) *
+                                                       static_cast<std::size_t>(made.Height) * 4);
     ConvertRGBA32ToRGBA64(picture->pixels.data(), made.Pixels.data(), made.Width, made.Height);
     brush = std::move(made);
 }
@@ -51,7 +54,8 @@ void SaveImageBrush(EngineState& s, const char* path) {
     if (!dest.isOpen()) return;
     // 2834 pixels per metre: 72 dots per inch.
     const kit::Resolution resolution{2834, 2834, 1};
-    const kit::ImageView picture{rgba.data(), brush.Width, brush.Height, 4, static_cast<std::ptrdiff_t>(brush.Width) * 4};
+    const kit::ImageView picture{rgba.data(), brush.Width, brush.Height, 4,
+                                 static_cast<std::ptrdiff_t>(brush.Width) * 4};
     dest.Finish(kit::WritePNG(dest, picture, &resolution));
 }
 

@@ -40,7 +40,8 @@ int CreatePaintLayer(EngineState& s, int opacityPercent, const char* name) {
 void ClearPaintLayer(EngineState& s) {
     LayerSlot& p = s.PaintLayer;
     if (!p.HasPlane() || p.Width <= 0 || p.Height <= 0) return;
-    const std::size_t pixels = std::min(static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height), p.PixelCapacity());
+    const std::size_t pixels =
+        std::min(static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height), p.PixelCapacity());
     std::uint16_t* v = p.Pixels.data();
     for (std::size_t i = 0; i < pixels; ++i, v += 4) v[0] = v[1] = v[2] = 0xFFFF, v[3] = 0;
 }

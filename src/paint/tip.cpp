@@ -30,7 +30,7 @@ namespace {
 // Reads a noise table as a ring, so that a long scatter row or a large grit size that runs
 // past the end continues from the start instead of leaving the table.
 class NoiseReader {
-public:
+  public:
     NoiseReader(const RandomByteArray& table, std::int64_t start) : data_(table.data.data()), size_(table.data.size()) {
         const auto n = static_cast<std::int64_t>(size_);
         position_ = static_cast<std::size_t>(((start % n) + n) % n);
@@ -41,7 +41,7 @@ public:
         return v;
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t position_ = 0;

@@ -39,7 +39,8 @@ bool BuildGritPicture(EngineState& s, const char* path) {
         const int x = Draw(s.random) % (w - square);
         const int y = Draw(s.random) % (h - square);
         for (int i = 0; i < rows; ++i)
-            std::memcpy(map + static_cast<std::size_t>(i) * side, greyView.row(y + i) + x, static_cast<std::size_t>(columns));
+            std::memcpy(map + static_cast<std::size_t>(i) * side, greyView.row(y + i) + x,
+                        static_cast<std::size_t>(columns));
     }
     s.tool.DrawingLengthLeft = s.tool.DrawingLength;
     return true;
@@ -62,10 +63,10 @@ bool BuildTipPicture(EngineState& s, const char* path, int effectValue) {
     const bool reduce = n < picture->width;
     bool resampled = false;
     try {
-        resampled = n > 0 && kit::Resample(picture->view(), sizedView,
-                                           reduce ? kit::ResampleFilter::AreaAverage : kit::ResampleFilter::Bilinear);
-    } catch (const std::bad_alloc&) {
-    }
+        resampled = n > 0 &&
+            kit::Resample(picture->view(), sizedView,
+                          reduce ? kit::ResampleFilter::AreaAverage : kit::ResampleFilter::Bilinear);
+    } catch (const std::bad_alloc&) {}
     s.tool.DrawingLengthLeft = s.tool.DrawingLength;
     if (!resampled) return false;
     picture.reset();

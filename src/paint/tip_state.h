@@ -19,7 +19,7 @@ struct GritCursor {
 };
 
 struct TipState {
-    kit::Buffer<std::uint16_t> TipPlane;                        // s * s coverage values
+    kit::Buffer<std::uint16_t> TipPlane;                            // s * s coverage values
     std::array<kit::Buffer<std::uint8_t>, kGritMapCount> GritMaps;  // (s + 25)^2 bytes each
     GritCursor GritInUse;
     kit::Buffer<std::uint8_t> Texture;  // ImageWidth * ImageHeight bytes (4..250), or none

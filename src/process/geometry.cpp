@@ -87,16 +87,14 @@ void IPLResize(EngineState& s, int newWidth, int newHeight, const char* filterNa
 void IPLCrop(EngineState& s, int left, int top, int right, int bottom) {
     const kit::PixelRect rect{left, top, right, bottom};
     if (!ImagePresent(s) || !kit::RectInside(rect, s.ImageWidth, s.ImageHeight)) return;
-    ReshapeLayers(s, rect.width(), rect.height(), [&](const kit::ImageView& from, const kit::ImageView& to) {
-        return kit::Crop(from, to, rect);
-    });
+    ReshapeLayers(s, rect.width(), rect.height(),
+                  [&](const kit::ImageView& from, const kit::ImageView& to) { return kit::Crop(from, to, rect); });
 }
 
 void IPLRotate(EngineState& s, kit::QuarterTurn turn) {
     if (!ImagePresent(s)) return;
-    ReshapeLayers(s, s.ImageHeight, s.ImageWidth, [&](const kit::ImageView& from, const kit::ImageView& to) {
-        return kit::Turn(from, to, turn);
-    });
+    ReshapeLayers(s, s.ImageHeight, s.ImageWidth,
+                  [&](const kit::ImageView& from, const kit::ImageView& to) { return kit::Turn(from, to, turn); });
 }
 
 namespace {
@@ -124,9 +122,13 @@ LayerSlot* PanTarget(EngineState& s) {
 
 }  // namespace
 
-void IPLFlipHorizontal(EngineState& s) { FlipLayers(s, [](const kit::ImageView& v) { return kit::FlipHorizontal(v); }); }
+void IPLFlipHorizontal(EngineState& s) {
+    FlipLayers(s, [](const kit::ImageView& v) { return kit::FlipHorizontal(v); });
+}
 
-void IPLFlipVertical(EngineState& s) { FlipLayers(s, [](const kit::ImageView& v) { return kit::FlipVertical(v); }); }
+void IPLFlipVertical(EngineState& s) {
+    FlipLayers(s, [](const kit::ImageView& v) { return kit::FlipVertical(v); });
+}
 
 void IPLPan(EngineState& s, int dx, int dy, int edgeMode, int red, int green, int blue, int alpha) {
     LayerSlot* slot = PanTarget(s);
@@ -135,8 +137,9 @@ void IPLPan(EngineState& s, int dx, int dy, int edgeMode, int red, int green, in
     kit::TransformList list;
     if (!list.AddOffset(W, H, dx, dy, edgeMode)) return;
     // Each colour argument keeps its low byte.
-    const std::uint32_t colour = (static_cast<std::uint32_t>(red) & 0xFF) | ((static_cast<std::uint32_t>(green) & 0xFF) << 8) |
-                                 ((static_cast<std::uint32_t>(blue) & 0xFF) << 16) | ((static_cast<std::uint32_t>(alpha) & 0xFF) << 24);
+    const std::uint32_t colour = (static_cast<std::uint32_t>(red) & 0xFF) |
+        ((static_cast<std::uint32_t>(green) & 0xFF) << 8) | ((static_cast<std::uint32_t>(blue) & 0xFF) << 16) |
+        ((static_cast<std::uint32_t>(alpha) & 0xFF) << 24);
     if (!list.Process(View(s.processing.SrcBuffer32, W, H), View(s.processing.DstBuffer32, W, H),
                       static_cast<int>(kit::Sampling::Nearest), colour))
         return;

@@ -30,7 +30,8 @@ bool Buffer24Ready(const EngineState& s, const kit::Buffer<std::uint8_t>& b) {
 void AllocSrcBuffer32(EngineState& s) {
     s.processing.SrcBuffer32.reset();
     s.processing.SrcBuffer32 = NewImageBuffer(s, 4);
-    GetRGBA32Layer(s, s.processing.SrcBuffer32.data(), static_cast<std::ptrdiff_t>(s.ImageWidth) * 4, s.layers.CurrentLayer);
+    GetRGBA32Layer(s, s.processing.SrcBuffer32.data(), static_cast<std::ptrdiff_t>(s.ImageWidth) * 4,
+                   s.layers.CurrentLayer);
 }
 
 void AllocDstBuffer32(EngineState& s) {
@@ -57,7 +58,8 @@ void SetSrcBuffer32(EngineState& s, const std::uint8_t* rgba) {
 
 void UpdateSrcBuffer32(EngineState& s) {
     if (!Buffer32Ready(s, s.processing.SrcBuffer32)) return;
-    GetRGBA32Layer(s, s.processing.SrcBuffer32.data(), static_cast<std::ptrdiff_t>(s.ImageWidth) * 4, s.layers.CurrentLayer);
+    GetRGBA32Layer(s, s.processing.SrcBuffer32.data(), static_cast<std::ptrdiff_t>(s.ImageWidth) * 4,
+                   s.layers.CurrentLayer);
 }
 
 }  // namespace orv

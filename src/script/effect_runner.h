@@ -10,7 +10,7 @@
 namespace orv::script {
 
 class EffectRun {
-public:
+  public:
     EffectRun() = default;
     EffectRun(const EffectRun&) = delete;
     EffectRun& operator=(const EffectRun&) = delete;
@@ -27,7 +27,7 @@ public:
     // Ends the run; harmless when Start failed or Finish already ran.
     void Finish();
 
-private:
+  private:
     bool started_ = false;
 };
 

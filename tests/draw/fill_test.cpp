@@ -63,13 +63,14 @@ TEST_F(EngineTest, SetAlphaFromRGBAImageColorClearsOnlyExactColours) {
 // A 5 x 3 layer in letters: 'w' opaque white, 'k' opaque black, 'n' near white (distance 3),
 // 't' transparent white; slots 1 and 2 hold the same picture.
 class BucketFill : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ORV_CreateImage(nullptr, 5, 3, 8, 0);
-        const char* rows = "wwkwn"
-                           "wkkww"
-                           "nkwtw";
+        const char* rows =
+            "wwkwn"
+            "wkkww"
+            "nkwtw";
         for (const char* c = rows; *c; ++c) {
             std::uint8_t p[4] = {255, 255, 255, 255};
             if (*c == 'k') p[0] = p[1] = p[2] = 0;
@@ -123,8 +124,8 @@ TEST_F(BucketFill, ModesOnTheBackgroundAndOnALayer) {
         {2, 4, 1, 1, "Flood", "...CC/...CC/..CCC/"},  // t = 1950 takes the near white in too
         {2, 0, 0, 0, "Flood to Alpha", "AA---/A..../...../"},
         {1, 0, 0, 0, "Flood to Alpha", "CC---/C..../...../"},  // the background is filled instead
-        {2, 0, 0, 0, "Replace", "CC-C-/C--CC/--CcC/"},       // alpha kept
-        {2, 3, 2, 0, "Replace", "CC-C-/C--CC/--CcC/"},       // a transparent seed replaces white
+        {2, 0, 0, 0, "Replace", "CC-C-/C--CC/--CcC/"},         // alpha kept
+        {2, 3, 2, 0, "Replace", "CC-C-/C--CC/--CcC/"},         // a transparent seed replaces white
         {2, 0, 0, 0, "Replace to Alpha", "AA-A-/A--AA/--AAA/"},
         {1, 0, 0, 1, "Replace to Alpha", "AA-AA/A--AA/A-AAA/"},
         {2, 0, 0, 0, "flood", "...../...../...../"},

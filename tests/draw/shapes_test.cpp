@@ -9,7 +9,7 @@ namespace orv::test {
 namespace {
 
 class Shapes : public EngineTest {
-protected:
+  protected:
     // A width x height image whose layer 2 is current and transparent white.
     void Make(int width, int height) {
         ORV_CreateImage(nullptr, width, height, 8, 0);
@@ -167,7 +167,6 @@ TEST_F(Shapes, TheMaskLimitsEveryShapeFillAndClear) {
         EXPECT_TRUE(rightChanged) << name;
     }
 }
-
 
 TEST_F(Shapes, HostArgumentsAtTheirExtremesAreHarmless) {
     auto everything = [](int v) {

@@ -12,7 +12,8 @@ using ImageLifecycle = EngineTest;
 TEST(ImageSideClamp, OutOfRangeSidesBecome100AndZeroIsKept) {
     const struct {
         int given, kept;
-    } cases[] = {{-5, 100}, {-1, 100}, {0, 0}, {1, 1}, {10000, 10000}, {10001, 100}, {INT32_MIN, 100}, {INT32_MAX, 100}};
+    } cases[] = {{-5, 100},      {-1, 100},    {0, 0},           {1, 1},
+                 {10000, 10000}, {10001, 100}, {INT32_MIN, 100}, {INT32_MAX, 100}};
     for (const auto& c : cases) EXPECT_EQ(ClampImageSide(c.given), c.kept) << c.given;
 }
 

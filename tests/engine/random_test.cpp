@@ -39,16 +39,20 @@ TEST_F(RandomArrays, BothArraysComeFromTheSameDraws) {
 TEST_F(RandomArrays, SeedTakesEffectAtTheNextRebuild) {
     ORV_CreateImage(nullptr, 4, 4, 4, 0);
     const std::uint8_t before = state().random.RandomArrayA.data[5];
-    std::vector<std::uint8_t> first(state().random.RandomArrayA.data.data(), state().random.RandomArrayA.data.data() + 100);
+    std::vector<std::uint8_t> first(state().random.RandomArrayA.data.data(),
+                                    state().random.RandomArrayA.data.data() + 100);
     ORV_SetRandomSeed(99);
     EXPECT_EQ(state().random.RandomArrayA.data[5], before);
     ORV_NewSize(nullptr, 4, 4, 4, 0);
-    std::vector<std::uint8_t> second(state().random.RandomArrayA.data.data(), state().random.RandomArrayA.data.data() + 100);
+    std::vector<std::uint8_t> second(state().random.RandomArrayA.data.data(),
+                                     state().random.RandomArrayA.data.data() + 100);
     EXPECT_NE(first, second);
     // Two images from the same seed hold the same arrays.
     ORV_DeleteImage();
     ORV_CreateImage(nullptr, 4, 4, 4, 0);
-    EXPECT_EQ(std::vector<std::uint8_t>(state().random.RandomArrayA.data.data(), state().random.RandomArrayA.data.data() + 100), second);
+    EXPECT_EQ(std::vector<std::uint8_t>(state().random.RandomArrayA.data.data(),
+                                        state().random.RandomArrayA.data.data() + 100),
+              second);
 }
 
 TEST_F(RandomArrays, ModulusAbove256KeepsTheLowByte) {
@@ -57,7 +61,8 @@ TEST_F(RandomArrays, ModulusAbove256KeepsTheLowByte) {
     MakeRandArrayByte(state(), table, 1000, 50);
     RandomState r;
     SeedGenerator(r, 0);
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(table.data[static_cast<std::size_t>(i)], static_cast<std::uint8_t>(Draw(r) % 1000));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(table.data[static_cast<std::size_t>(i)], static_cast<std::uint8_t>(Draw(r) % 1000));
     EXPECT_EQ(static_cast<std::uint8_t>(32767 % 1000), 255);
     EXPECT_EQ(static_cast<std::uint8_t>(999 % 1000), 231);
     DeleteRandArrayBtye(state(), table);

@@ -8,7 +8,7 @@ namespace orv::test {
 namespace {
 
 class FileRead : public EngineTest {
-protected:
+  protected:
     void TearDown() override {
         for (const auto& p : paths_) std::remove(p.c_str());
         EngineTest::TearDown();

@@ -17,11 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileRoundTrip : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir_ = fs::temp_directory_path() /
-               ("orv_rt_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("orv_rt_" + std::to_string(::getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -36,9 +37,9 @@ protected:
 TEST_F(FileRoundTrip, EveryWrittenFormatReadsBack) {
     struct Case {
         const char* extension;
-        bool alpha;   // written from RGBA32
-        int maxError; // 0: lossless
-        int dpi;      // what ORV_GetDPIFromFile reports
+        bool alpha;    // written from RGBA32
+        int maxError;  // 0: lossless
+        int dpi;       // what ORV_GetDPIFromFile reports
     };
     const Case cases[] = {
         {".bmp", false, 0, 300}, {".png", false, 0, 300}, {".jpg", false, 40, 300}, {".gif", false, 0, 72},
@@ -50,7 +51,8 @@ TEST_F(FileRoundTrip, EveryWrittenFormatReadsBack) {
     for (int i = 0; i < kWidth * kHeight; ++i) {
         const int x = i % kWidth, y = i / kWidth;
         const std::uint8_t colour[4] = {static_cast<std::uint8_t>(x / 4 * 30), static_cast<std::uint8_t>(y / 4 * 50),
-                                        static_cast<std::uint8_t>(200 - x / 4 * 20), static_cast<std::uint8_t>(i % 256)};
+                                        static_cast<std::uint8_t>(200 - x / 4 * 20),
+                                        static_cast<std::uint8_t>(i % 256)};
         std::copy(colour, colour + 4, &rgba[i * 4]);
         std::copy(colour, colour + 3, &rgb[i * 3]);
     }

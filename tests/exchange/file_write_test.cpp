@@ -26,11 +26,12 @@ std::uint32_t LE32At(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 class FileWrite : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir_ = fs::temp_directory_path() /
-               ("orv_fw_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("orv_fw_" + std::to_string(::getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = static_cast<std::uint8_t>(i * 13);
         for (std::size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = static_cast<std::uint8_t>(i * 7);
@@ -53,15 +54,15 @@ TEST(FileWriteTables, ExtensionsMatchWholeWithoutRegardToCase) {
         std::optional<FileFormat> rgb24, rgba32;
     };
     const Case cases[] = {
-        {".bmp", FileFormat::BMP, std::nullopt},  {".PNG", FileFormat::PNG, FileFormat::PNG},
-        {".Emf", FileFormat::EMF, std::nullopt},  {".wmf", FileFormat::EMF, std::nullopt},
-        {".gif", FileFormat::GIF, std::nullopt},  {".JPG", FileFormat::JPEG, std::nullopt},
-        {".pcx", FileFormat::PCX, std::nullopt},  {".psd", FileFormat::PSD, std::nullopt},
-        {".tga", std::nullopt, FileFormat::TGA},  {".TIF", std::nullopt, FileFormat::TIFF},
-        {".jpeg", std::nullopt, std::nullopt},    {".tiff", std::nullopt, std::nullopt},
-        {"jpg", std::nullopt, std::nullopt},      {".jp", std::nullopt, std::nullopt},
-        {".jpg ", std::nullopt, std::nullopt},    {"", std::nullopt, std::nullopt},
-        {"x.png", std::nullopt, std::nullopt},    {nullptr, std::nullopt, std::nullopt},
+        {".bmp", FileFormat::BMP, std::nullopt}, {".PNG", FileFormat::PNG, FileFormat::PNG},
+        {".Emf", FileFormat::EMF, std::nullopt}, {".wmf", FileFormat::EMF, std::nullopt},
+        {".gif", FileFormat::GIF, std::nullopt}, {".JPG", FileFormat::JPEG, std::nullopt},
+        {".pcx", FileFormat::PCX, std::nullopt}, {".psd", FileFormat::PSD, std::nullopt},
+        {".tga", std::nullopt, FileFormat::TGA}, {".TIF", std::nullopt, FileFormat::TIFF},
+        {".jpeg", std::nullopt, std::nullopt},   {".tiff", std::nullopt, std::nullopt},
+        {"jpg", std::nullopt, std::nullopt},     {".jp", std::nullopt, std::nullopt},
+        {".jpg ", std::nullopt, std::nullopt},   {"", std::nullopt, std::nullopt},
+        {"x.png", std::nullopt, std::nullopt},   {nullptr, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension ? c.extension : "(null)");
@@ -72,8 +73,18 @@ TEST(FileWriteTables, ExtensionsMatchWholeWithoutRegardToCase) {
 
 TEST(FileWriteTables, PixelsPerMetreTruncatesAndClamps) {
     const std::pair<std::int32_t, std::uint32_t> cases[] = {
-        {72, 2834}, {96, 3779}, {150, 5905}, {300, 11811}, {600, 23622}, {1, 39},
-        {0, 0},     {-72, 0},   {INT_MIN, 0}, {INT_MAX, 2147483647u}, {54546084, 2147483619u}, {54546085, 2147483647u},
+        {72, 2834},
+        {96, 3779},
+        {150, 5905},
+        {300, 11811},
+        {600, 23622},
+        {1, 39},
+        {0, 0},
+        {-72, 0},
+        {INT_MIN, 0},
+        {INT_MAX, 2147483647u},
+        {54546084, 2147483619u},
+        {54546085, 2147483647u},
     };
     for (auto [dpi, ppm] : cases) EXPECT_EQ(PixelsPerMetre(dpi), ppm) << dpi;
 }
@@ -100,8 +111,9 @@ TEST_F(FileWrite, EachExtensionWritesItsFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         const std::string path = Path(std::string("out") + (c.alpha ? "32" : "24") + c.extension);
-        const int written = c.alpha ? ORV_WriteToFileRGBA32(rgba_.data(), kWidth, kHeight, path.c_str(), c.extension, 96)
-                                    : ORV_WriteToFileRGB24(rgb_.data(), kWidth, kHeight, path.c_str(), c.extension, 96);
+        const int written = c.alpha
+            ? ORV_WriteToFileRGBA32(rgba_.data(), kWidth, kHeight, path.c_str(), c.extension, 96)
+            : ORV_WriteToFileRGB24(rgb_.data(), kWidth, kHeight, path.c_str(), c.extension, 96);
         ASSERT_EQ(written, 1);
         const std::vector<std::uint8_t> bytes = FileBytes(path);
         ASSERT_GE(bytes.size(), c.magic.size());
@@ -114,11 +126,12 @@ TEST_F(FileWrite, EachExtensionWritesItsFormat) {
 TEST_F(FileWrite, ResolutionIsStoredAsEachFormatCountsIt) {
     struct Case {
         int dpi;
-        std::uint32_t ppm;   // BMP and PNG
-        int jpegUnit;        // JFIF density unit
+        std::uint32_t ppm;  // BMP and PNG
+        int jpegUnit;       // JFIF density unit
         std::uint32_t jpegDensity;
     };
-    const Case cases[] = {{72, 2834, 1, 72}, {300, 11811, 1, 300}, {0, 0, 0, 1}, {-5, 0, 0, 1}, {100000, 3937007, 1, 65535}};
+    const Case cases[] = {
+        {72, 2834, 1, 72}, {300, 11811, 1, 300}, {0, 0, 0, 1}, {-5, 0, 0, 1}, {100000, 3937007, 1, 65535}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
         ASSERT_EQ(ORV_WriteToFileRGB24(rgb_.data(), kWidth, kHeight, Path("r.bmp").c_str(), ".bmp", c.dpi), 1);
@@ -134,9 +147,15 @@ TEST_F(FileWrite, ResolutionIsStoredAsEachFormatCountsIt) {
             EXPECT_EQ(at, png.end());  // no resolution stored
         } else {
             ASSERT_NE(at, png.end());
-            const std::vector<std::uint8_t> expected = {
-                static_cast<std::uint8_t>(c.ppm >> 24), static_cast<std::uint8_t>(c.ppm >> 16),
-                static_cast<std::uint8_t>(c.ppm >> 8), static_cast<std::uint8_t>(c.ppm), 0, 0, 0, 0, 1};
+            const std::vector<std::uint8_t> expected = {static_cast<std::uint8_t>(c.ppm >> 24),
+                                                        static_cast<std::uint8_t>(c.ppm >> 16),
+                                                        static_cast<std::uint8_t>(c.ppm >> 8),
+                                                        static_cast<std::uint8_t>(c.ppm),
+                                                        0,
+                                                        0,
+                                                        0,
+                                                        0,
+                                                        1};
             EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 4, at + 4));
             EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 4, at + 8));
             EXPECT_EQ(at[12], 1);  // the metre
@@ -191,9 +210,11 @@ TEST_F(FileWrite, AFullDiskIsReportedAsFailureInEveryFormat) {
     std::vector<std::uint8_t> pixels(kSide * kSide * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
     for (const ExtensionFormat& f : kRGB24Formats)
-        EXPECT_EQ(ORV_WriteToFileRGB24(pixels.data(), kSide, kSide, "/dev/full", f.extension.data(), 72), 0) << f.extension;
+        EXPECT_EQ(ORV_WriteToFileRGB24(pixels.data(), kSide, kSide, "/dev/full", f.extension.data(), 72), 0)
+            << f.extension;
     for (const ExtensionFormat& f : kRGBA32Formats)
-        EXPECT_EQ(ORV_WriteToFileRGBA32(pixels.data(), kSide, kSide, "/dev/full", f.extension.data(), 72), 0) << f.extension;
+        EXPECT_EQ(ORV_WriteToFileRGBA32(pixels.data(), kSide, kSide, "/dev/full", f.extension.data(), 72), 0)
+            << f.extension;
     EXPECT_TRUE(fs::exists("/dev/full"));  // a device is never removed
 }
 

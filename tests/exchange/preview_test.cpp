@@ -23,10 +23,17 @@ TEST(PreviewSizes, ThumbnailsHaveALongerSideOf100) {
         std::optional<PreviewSize> size;
     };
     const Case cases[] = {
-        {4000, 3000, PreviewSize{100, 75}}, {300, 1000, PreviewSize{30, 100}}, {50, 40, PreviewSize{100, 80}},
-        {100, 100, PreviewSize{100, 100}},  {1, 1, PreviewSize{100, 100}},     {3, 7, PreviewSize{42, 100}},
-        {10000, 1, PreviewSize{100, 1}},    {1, 10000, PreviewSize{1, 100}},   {INT_MAX, 3, PreviewSize{100, 1}},
-        {0, 10, std::nullopt},              {10, -1, std::nullopt},
+        {4000, 3000, PreviewSize{100, 75}},
+        {300, 1000, PreviewSize{30, 100}},
+        {50, 40, PreviewSize{100, 80}},
+        {100, 100, PreviewSize{100, 100}},
+        {1, 1, PreviewSize{100, 100}},
+        {3, 7, PreviewSize{42, 100}},
+        {10000, 1, PreviewSize{100, 1}},
+        {1, 10000, PreviewSize{1, 100}},
+        {INT_MAX, 3, PreviewSize{100, 1}},
+        {0, 10, std::nullopt},
+        {10, -1, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ThumbnailSize(c.w, c.h), c.size) << c.w << " x " << c.h;
 }
@@ -37,12 +44,17 @@ TEST(PreviewSizes, WebPicturesFitTheBoxAndAreNeverEnlarged) {
         std::optional<PreviewSize> size;
     };
     const Case cases[] = {
-        {1600, 1200, 640, 480, PreviewSize{640, 480}}, {1200, 1600, 640, 480, PreviewSize{360, 480}},
-        {3000, 1000, 640, 480, PreviewSize{640, 213}}, {800, 600, 1024, 768, PreviewSize{800, 600}},
-        {300, 1000, 640, 480, PreviewSize{144, 480}},  {400, 480, 640, 480, PreviewSize{400, 480}},
-        {10000, 1, 640, 480, PreviewSize{640, 1}},     {1, 10000, 640, 480, PreviewSize{1, 480}},
+        {1600, 1200, 640, 480, PreviewSize{640, 480}},
+        {1200, 1600, 640, 480, PreviewSize{360, 480}},
+        {3000, 1000, 640, 480, PreviewSize{640, 213}},
+        {800, 600, 1024, 768, PreviewSize{800, 600}},
+        {300, 1000, 640, 480, PreviewSize{144, 480}},
+        {400, 480, 640, 480, PreviewSize{400, 480}},
+        {10000, 1, 640, 480, PreviewSize{640, 1}},
+        {1, 10000, 640, 480, PreviewSize{1, 480}},
         {INT_MAX, INT_MAX, INT_MAX, 1, PreviewSize{1, 1}},
-        {100, 100, 0, 480, std::nullopt},              {100, 100, 640, -1, std::nullopt},
+        {100, 100, 0, 480, std::nullopt},
+        {100, 100, 640, -1, std::nullopt},
         {0, 100, 640, 480, std::nullopt},
     };
     for (const Case& c : cases)
@@ -50,11 +62,12 @@ TEST(PreviewSizes, WebPicturesFitTheBoxAndAreNeverEnlarged) {
 }
 
 class Previews : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir_ = fs::temp_directory_path() /
-               ("orv_pv_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("orv_pv_" + std::to_string(::getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -130,7 +143,8 @@ TEST_F(Previews, WebPictureIsAJpegThatFitsTheBox) {
     struct Case {
         int w, h, bw, bh, tw, th;
     };
-    for (const Case& c : {Case{160, 120, 64, 48, 64, 48}, Case{120, 160, 64, 48, 36, 48}, Case{80, 60, 100, 100, 80, 60}}) {
+    for (const Case& c :
+         {Case{160, 120, 64, 48, 64, 48}, Case{120, 160, 64, 48, 36, 48}, Case{80, 60, 100, 100, 80, 60}}) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         const std::string source = TwoHalves(c.w, c.h), web = Path("web.jpg");
         EXPECT_EQ(ORV_MakeWebPic(source.c_str(), web.c_str(), c.bw, c.bh), 0);

@@ -7,7 +7,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         orv::fuzz::CheckWhole(orv::kit::DecodeImageToRGBA(bytes, orv::fuzz::kLimits), 4);
         (void)orv::kit::ReadResolution(orv::kit::GuessFileType(bytes), bytes);
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     return 0;
 }

@@ -19,8 +19,8 @@ inline constexpr kit::DecodeLimits kLimits{1024};
 inline void CheckWhole(const std::optional<kit::OwnedImage>& image, int bytesPerPixel) {
     if (!image) return;
     const bool whole = image->width > 0 && image->height > 0 && image->width <= kLimits.maxSide &&
-                       image->height <= kLimits.maxSide && image->bytesPerPixel == bytesPerPixel &&
-                       image->pixels.size() == static_cast<std::size_t>(image->width) * image->height * bytesPerPixel;
+        image->height <= kLimits.maxSide && image->bytesPerPixel == bytesPerPixel &&
+        image->pixels.size() == static_cast<std::size_t>(image->width) * image->height * bytesPerPixel;
     if (!whole) std::abort();
 }
 
@@ -31,8 +31,7 @@ int Run(const std::uint8_t* data, std::size_t size, Decode decode, Resolution re
         (void)kit::GuessFileType(bytes);
         CheckWhole(decode(bytes, kLimits), 4);
         if constexpr (!std::is_same_v<Resolution, std::nullptr_t>) (void)resolution(bytes);
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     return 0;
 }
 

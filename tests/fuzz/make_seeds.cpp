@@ -11,17 +11,17 @@ namespace {
 
 const char* TargetOf(orv::kit::FileType type) {
     switch (type) {
-        case orv::kit::FileType::BMP: return "bmp";
-        case orv::kit::FileType::PNG: return "png";
-        case orv::kit::FileType::JPEG: return "jpeg";
-        case orv::kit::FileType::TIFF: return "tiff";
-        case orv::kit::FileType::GIF: return "gif";
-        case orv::kit::FileType::PCX: return "pcx";
-        case orv::kit::FileType::PSD: return "psd";
-        case orv::kit::FileType::TGA: return "tga";
-        case orv::kit::FileType::WMF:
-        case orv::kit::FileType::EMF: return "metafile";
-        case orv::kit::FileType::Unknown: break;
+    case orv::kit::FileType::BMP: return "bmp";
+    case orv::kit::FileType::PNG: return "png";
+    case orv::kit::FileType::JPEG: return "jpeg";
+    case orv::kit::FileType::TIFF: return "tiff";
+    case orv::kit::FileType::GIF: return "gif";
+    case orv::kit::FileType::PCX: return "pcx";
+    case orv::kit::FileType::PSD: return "psd";
+    case orv::kit::FileType::TGA: return "tga";
+    case orv::kit::FileType::WMF:
+    case orv::kit::FileType::EMF: return "metafile";
+    case orv::kit::FileType::Unknown: break;
     }
     return "any";
 }

@@ -8,7 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         orv::fuzz::CheckWhole(orv::kit::RenderMetafile(bytes, 0, 0, 0xFFFFFF, orv::fuzz::kLimits), 3);
         orv::fuzz::CheckWhole(orv::kit::RenderMetafile(bytes, 37, 23, 0x123456, orv::fuzz::kLimits), 3);
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     return 0;
 }

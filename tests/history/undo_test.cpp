@@ -5,7 +5,7 @@ namespace orv::test {
 namespace {
 
 class UndoHistory : public EngineTest {
-protected:
+  protected:
     void Prepare(int w, int h, int levels, int mb) {
         MakeImage(w, h);
         ORV_SetUndoLevels(levels);
@@ -63,7 +63,8 @@ TEST_F(UndoHistory, UndoThenRedoRestoresLayerAndMaskBitForBit) {
     // A change inside a rectangle, to the pixels and to the mask.
     for (int y = 2; y <= 6; ++y)
         for (int x = 3; x <= 9; ++x) {
-            state().layers.Layers[1].Pixels[static_cast<std::size_t>((y * 16 + x) * 4)] = static_cast<std::uint16_t>(x * 1000 + y);
+            state().layers.Layers[1].Pixels[static_cast<std::size_t>((y * 16 + x) * 4)] =
+                static_cast<std::uint16_t>(x * 1000 + y);
             state().mask.MaskPlane[static_cast<std::size_t>(y * 16 + x)] = static_cast<std::uint16_t>(x + y);
         }
     const auto after = Pixels64(1);

@@ -36,9 +36,7 @@ std::string ToRows(const std::vector<std::uint8_t>& bytes, int width) {
 }
 
 TEST(FloodFill, FillsTheFourConnectedRegionOnly) {
-    auto p = FromRows({"..#..",
-                       "#.#.#",
-                       ".#..."});
+    auto p = FromRows({"..#..", "#.#.#", ".#..."});
     const ImageView v{p.data(), 5, 3, 4, 20};
     ASSERT_TRUE(FloodFill(v, 0, 0, MakeWord(1, 2, 3, 9), 0, AlphaWrite::Keep));
     EXPECT_EQ(ToRows(p, 5), "FF---/-F---/-----/") << "diagonal neighbours and walls stop the fill";
@@ -78,7 +76,8 @@ TEST(FloodFill, AgreesWithABreadthFirstSearch) {
         const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
         std::vector<std::uint8_t> p(static_cast<std::size_t>(w * h * 4));
         for (auto& b : p) b = static_cast<std::uint8_t>(rng() % 3 * 40);
-        const int sx = static_cast<int>(rng() % static_cast<unsigned>(w)), sy = static_cast<int>(rng() % static_cast<unsigned>(h));
+        const int sx = static_cast<int>(rng() % static_cast<unsigned>(w)),
+                  sy = static_cast<int>(rng() % static_cast<unsigned>(h));
         const std::int64_t t = rng() % 4000;
         auto at = [&](int x, int y) { return &p[static_cast<std::size_t>((y * w + x) * 4)]; };
         std::vector<char> expected(static_cast<std::size_t>(w * h), 0);
@@ -101,7 +100,8 @@ TEST(FloodFill, AgreesWithABreadthFirstSearch) {
             }
         }
         auto filled = p;
-        ASSERT_TRUE(FloodFill(ImageView{filled.data(), w, h, 4, w * 4}, sx, sy, MakeWord(1, 2, 3, 4), t, AlphaWrite::Write));
+        ASSERT_TRUE(
+            FloodFill(ImageView{filled.data(), w, h, 4, w * 4}, sx, sy, MakeWord(1, 2, 3, 4), t, AlphaWrite::Write));
         for (int i = 0; i < w * h; ++i) {
             const std::uint8_t* f = &filled[static_cast<std::size_t>(i * 4)];
             const bool painted = f[0] == 1 && f[1] == 2 && f[2] == 3 && f[3] == 4;

@@ -33,7 +33,8 @@ struct Picture {
 TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
     for (int b : {1, 2, 3, 4, 8}) {
         // Sizes below and above the vector pieces and blocks, with leftover edges on every side.
-        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300}, std::pair{67, 513}, std::pair{33, 9}}) {
+        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300},
+                            std::pair{67, 513}, std::pair{33, 9}}) {
             Picture s = Picture::Labelled(w, h, b);
             Picture cw(h, w, b), ccw(h, w, b);
             ASSERT_TRUE(Turn(s.view(), cw.view(), QuarterTurn::Clockwise));
@@ -78,8 +79,9 @@ TEST(Geometry, FourByteTurnsAreExactWhereverTheDestinationLies) {
                         const ImageView d = upward ? ImageView{first + (w - 1) * rowBytes, h, w, 4, -rowBytes}
                                                    : ImageView{first, h, w, 4, rowBytes};
                         ASSERT_TRUE(Turn(s.view(), d, t));
-                        ASSERT_EQ(memory, expected) << w << "x" << h << " offset " << offset << " pad " << pad
-                                                    << (upward ? " upward" : "") << (t == QuarterTurn::Clockwise ? " cw" : " ccw");
+                        ASSERT_EQ(memory, expected)
+                            << w << "x" << h << " offset " << offset << " pad " << pad << (upward ? " upward" : "")
+                            << (t == QuarterTurn::Clockwise ? " cw" : " ccw");
                     }
     }
 }
@@ -112,7 +114,8 @@ TEST(Geometry, RefusesBadRectanglesAndSizes) {
     Picture s = Picture::Labelled(10, 8, 4), d(4, 3, 4);
     const std::vector<std::uint8_t> before = d.data;
     const PixelRect bad[] = {{5, 2, 5, 5}, {9, 2, 5, 5}, {7, 2, 11, 5}, {-1, 2, 3, 5}, {6, 6, 10, 9}, {5, 2, 9, 6}};
-    for (const PixelRect& r : bad) EXPECT_FALSE(Crop(s.view(), d.view(), r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    for (const PixelRect& r : bad)
+        EXPECT_FALSE(Crop(s.view(), d.view(), r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     Picture wrongTurn(8, 8, 4), wrongBytes(8, 10, 3);
     EXPECT_FALSE(Turn(s.view(), wrongTurn.view(), QuarterTurn::Clockwise));
     EXPECT_FALSE(Turn(s.view(), wrongBytes.view(), QuarterTurn::Clockwise));
@@ -121,7 +124,10 @@ TEST(Geometry, RefusesBadRectanglesAndSizes) {
 }
 
 TEST(Overlay, MixesAtOpacityAndCopiesAtOne) {
-    struct Case { double opacity; int expected; };
+    struct Case {
+        double opacity;
+        int expected;
+    };
     const Case cases[] = {{1.0, 200}, {0.0, 100}, {0.5, 150}, {-3, 100}, {7, 200}, {0.25, 125}};
     for (const Case& c : cases) {
         Picture s(3, 2, 4), d(3, 2, 4);

@@ -10,14 +10,15 @@ namespace orv::kit {
 namespace {
 
 TEST(GradientColourAt, InterpolatesEachByteBetweenStopsAndHoldsBeyond) {
-    const GradientStop stops[3] = {{MakeWord(0, 100, 200, 255), 0}, {MakeWord(100, 100, 0, 0), 50}, {MakeWord(200, 0, 0, 0), 50}};
+    const GradientStop stops[3] = {
+        {MakeWord(0, 100, 200, 255), 0}, {MakeWord(100, 100, 0, 0), 50}, {MakeWord(200, 0, 0, 0), 50}};
     const struct {
         double p;
         std::uint32_t colour;
     } cases[] = {
-        {-10, MakeWord(0, 100, 200, 255)}, {0, MakeWord(0, 100, 200, 255)}, {25, MakeWord(50, 100, 100, 128)},
-        {12.5, MakeWord(25, 100, 150, 191)}, {49.9, MakeWord(100, 100, 0, 1)},
-        {50, MakeWord(200, 0, 0, 0)},  // two stops at one position: a step
+        {-10, MakeWord(0, 100, 200, 255)}, {0, MakeWord(0, 100, 200, 255)},
+        {25, MakeWord(50, 100, 100, 128)}, {12.5, MakeWord(25, 100, 150, 191)},
+        {49.9, MakeWord(100, 100, 0, 1)},  {50, MakeWord(200, 0, 0, 0)},  // two stops at one position: a step
         {1000, MakeWord(200, 0, 0, 0)},
     };
     for (const auto& c : cases) EXPECT_EQ(GradientColourAt(stops, 3, c.p), c.colour) << c.p;

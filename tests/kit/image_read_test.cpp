@@ -33,14 +33,18 @@ TEST(PngReader, ReadsEveryColourTypeAndDepthAsRGBA) {
         {"grey 2", {2, 1, 2, 0, {0, 0xB0}}, {170, 170, 170, 255, 255, 255, 255, 255}},
         {"grey 4", {2, 1, 4, 0, {0, 0x3F}}, {51, 51, 51, 255, 255, 255, 255, 255}},
         {"grey 8 with tRNS", {2, 1, 8, 0, {0, 7, 9}, {}, {0, 7}}, {7, 7, 7, 0, 9, 9, 9, 255}},
-        {"grey 16 keeps the high byte", {2, 1, 16, 0, {0, 0x12, 0xFF, 0xAB, 0x01}}, {0x12, 0x12, 0x12, 255, 0xAB, 0xAB, 0xAB, 255}},
+        {"grey 16 keeps the high byte",
+         {2, 1, 16, 0, {0, 0x12, 0xFF, 0xAB, 0x01}},
+         {0x12, 0x12, 0x12, 255, 0xAB, 0xAB, 0xAB, 255}},
         {"grey alpha 8", {2, 1, 8, 4, {0, 10, 20, 30, 40}}, {10, 10, 10, 20, 30, 30, 30, 40}},
         {"grey alpha 16", {1, 1, 16, 4, {0, 0xC0, 0x11, 0x40, 0x22}}, {0xC0, 0xC0, 0xC0, 0x40}},
         {"rgb 8", {2, 1, 8, 2, {0, 1, 2, 3, 4, 5, 6}}, {1, 2, 3, 255, 4, 5, 6, 255}},
         {"rgb 16", {1, 1, 16, 2, {0, 0xA1, 0, 0xB2, 0, 0xC3, 0}}, {0xA1, 0xB2, 0xC3, 255}},
         {"rgba 8", {2, 1, 8, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, {1, 2, 3, 4, 5, 6, 7, 8}},
         {"rgba 16", {1, 1, 16, 6, {0, 1, 0, 2, 0, 3, 0, 4, 0}}, {1, 2, 3, 4}},
-        {"palette 1 with tRNS", {2, 1, 1, 3, {0, 0x40}, {10, 11, 12, 20, 21, 22}, {128}}, {10, 11, 12, 128, 20, 21, 22, 255}},
+        {"palette 1 with tRNS",
+         {2, 1, 1, 3, {0, 0x40}, {10, 11, 12, 20, 21, 22}, {128}},
+         {10, 11, 12, 128, 20, 21, 22, 255}},
         {"palette 2", {2, 1, 2, 3, {0, 0x90}, {0, 0, 0, 1, 1, 1, 2, 2, 2}}, {2, 2, 2, 255, 1, 1, 1, 255}},
         {"palette 4", {2, 1, 4, 3, {0, 0x21}, {0, 0, 0, 5, 6, 7, 8, 9, 10}}, {8, 9, 10, 255, 5, 6, 7, 255}},
         {"palette 8", {2, 1, 8, 3, {0, 1, 0}, {9, 8, 7, 6, 5, 4}}, {6, 5, 4, 255, 9, 8, 7, 255}},
@@ -84,25 +88,35 @@ TEST(BmpReader, ReadsEveryDepthLayoutAndDirection) {
         {"8 bit bottom-up", test::MakeBMP(3, 2, 8, {2, 0, 1, 0, 0, 1, 2, 0}, kPalette), picture},
         {"8 bit top-down", test::MakeBMP(3, -2, 8, {0, 1, 2, 0, 2, 0, 1, 0}, kPalette), picture},
         {"4 bit", test::MakeBMP(3, 2, 4, {0x20, 0x10, 0, 0, 0x01, 0x20, 0, 0}, kPalette), picture},
-        {"1 bit", test::MakeBMP(3, 2, 1, {0x40, 0, 0, 0, 0xA0, 0, 0, 0}, ByteVector(kPalette.begin(), kPalette.begin() + 8)),
+        {"1 bit",
+         test::MakeBMP(3, 2, 1, {0x40, 0, 0, 0, 0xA0, 0, 0, 0}, ByteVector(kPalette.begin(), kPalette.begin() + 8)),
          {60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255, 30, 20, 10, 255}},
         {"2 bit", test::MakeBMP(3, 2, 2, {0x84, 0, 0, 0, 0x18, 0, 0, 0}, kPalette), picture},
         {"core header 8 bit", test::MakeBMP(3, 2, 8, {2, 0, 1, 0, 0, 1, 2, 0}, corePalette, 0, 12), picture},
-        {"24 bit", test::MakeBMP(3, 2, 24, {70, 80, 90, 10, 20, 30, 40, 50, 60, 0, 0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0}),
+        {"24 bit", test::MakeBMP(3, 2, 24, {70, 80, 90, 10, 20, 30, 40, 50, 60, 0, 0, 0,
+                                            10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0}),
          picture},
         {"16 bit 5-5-5", test::MakeBMP(1, 1, 16, {0x1F, 0x7C, 0, 0}), {255, 0, 255, 255}},
-        {"16 bit 5-6-5 bit fields", test::MakeBMP(1, 1, 16, {0x1F, 0x04, 0, 0}, {}, 3, 40, masks565), {0, 130, 255, 255}},  // 6-bit 32 widens to 130
-        {"16 bit fields leaving green out", test::MakeBMP(1, 1, 16, {0xFF, 0xFF, 0, 0}, {}, 3, 40, {0, 0xF8, 0, 0, 0, 0, 0, 0, 0x1F, 0, 0, 0}),
+        {"16 bit 5-6-5 bit fields",
+         test::MakeBMP(1, 1, 16, {0x1F, 0x04, 0, 0}, {}, 3, 40, masks565),
+         {0, 130, 255, 255}},  // 6-bit 32 widens to 130
+        {"16 bit fields leaving green out",
+         test::MakeBMP(1, 1, 16, {0xFF, 0xFF, 0, 0}, {}, 3, 40, {0, 0xF8, 0, 0, 0, 0, 0, 0, 0x1F, 0, 0, 0}),
          {255, 0, 255, 255}},
         {"32 bit default ignores the fourth byte", test::MakeBMP(1, 1, 32, {1, 2, 3, 4}), {3, 2, 1, 255}},
-        {"32 bit v3 header with alpha mask", test::MakeBMP(1, -1, 32, {1, 2, 3, 4}, {}, 3, 56, masksArgb), {3, 2, 1, 4}},
-        {"32 bit v5 header with alpha mask", test::MakeBMP(1, 1, 32, {1, 2, 3, 0x80}, {}, 3, 124, masksArgb), {3, 2, 1, 0x80}},
+        {"32 bit v3 header with alpha mask",
+         test::MakeBMP(1, -1, 32, {1, 2, 3, 4}, {}, 3, 56, masksArgb),
+         {3, 2, 1, 4}},
+        {"32 bit v5 header with alpha mask",
+         test::MakeBMP(1, 1, 32, {1, 2, 3, 0x80}, {}, 3, 124, masksArgb),
+         {3, 2, 1, 0x80}},
         // RLE8: an absolute run and end of line; then a delta that skips a pixel (colour 0), a
         // run, end of picture.
         {"RLE8", test::MakeBMP(3, 2, 8, {0, 3, 2, 0, 1, 0, 0, 0, 0, 2, 1, 0, 2, 1, 0, 1}, kPalette, 1),
          TwoRows({30, 20, 10, 255, 60, 50, 40, 255, 60, 50, 40, 255}, kBottom)},
         {"RLE4", test::MakeBMP(3, 2, 4, {3, 0x20, 0, 0, 0, 3, 0x01, 0x20, 0, 1}, kPalette, 2),
-         TwoRows({30, 20, 10, 255, 60, 50, 40, 255, 90, 80, 70, 255}, {90, 80, 70, 255, 30, 20, 10, 255, 90, 80, 70, 255})},
+         TwoRows({30, 20, 10, 255, 60, 50, 40, 255, 90, 80, 70, 255},
+                 {90, 80, 70, 255, 30, 20, 10, 255, 90, 80, 70, 255})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +207,8 @@ TEST(ReadImageToRGBA, ReadsBackExactlyWhatTheKitsWritersWrite) {
     ByteVector indices(static_cast<std::size_t>(w) * h), fromIndices(indices.size() * 4);
     Palette palette;
     palette.count = 5;
-    for (int i = 0; i < 5; ++i) palette.rgb[i][0] = palette.rgb[i][1] = palette.rgb[i][2] = static_cast<std::uint8_t>(i * 60);
+    for (int i = 0; i < 5; ++i)
+        palette.rgb[i][0] = palette.rgb[i][1] = palette.rgb[i][2] = static_cast<std::uint8_t>(i * 60);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         indices[i] = static_cast<std::uint8_t>(i % 5);
         const std::uint8_t v = static_cast<std::uint8_t>(indices[i] * 60);
@@ -209,7 +224,8 @@ TEST(ReadImageToRGBA, ReadsBackExactlyWhatTheKitsWritersWrite) {
         {"bmp", test::WrittenByKit("r.bmp", [&](FileDest& d) { return WriteBMP(d, rgbView, nullptr); }), opaque},
         {"png rgb", test::WrittenByKit("r.png", [&](FileDest& d) { return WritePNG(d, rgbView, nullptr); }), opaque},
         {"png rgba", test::WrittenByKit("r.png", [&](FileDest& d) { return WritePNG(d, rgbaView, nullptr); }), rgba},
-        {"gif", test::WrittenByKit("r.gif", [&](FileDest& d) { return WriteGIF(d, indexView, palette, 2); }), fromIndices},
+        {"gif", test::WrittenByKit("r.gif", [&](FileDest& d) { return WriteGIF(d, indexView, palette, 2); }),
+         fromIndices},
         {"pcx", test::WrittenByKit("r.pcx", [&](FileDest& d) { return WritePCX(d, rgbView); }), opaque},
         {"psd rgb", test::WrittenByKit("r.psd", [&](FileDest& d) { return WritePSD(d, rgbView); }), opaque},
         {"psd rgba", test::WrittenByKit("r.psd", [&](FileDest& d) { return WritePSD(d, rgbaView); }), rgba},

@@ -31,11 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 
 class ScratchDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("orv_write_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("orv_write_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -127,8 +127,14 @@ const std::vector<NamedWriter>& AllWriters() {
     static const std::vector<NamedWriter> writers = {
         {"bmp", {3}, {{40000, 40000}}, [](FileDest& d, const ImageView& v) { return WriteBMP(d, v, nullptr); }},
         {"png", {3, 4}, {}, [](FileDest& d, const ImageView& v) { return WritePNG(d, v, nullptr); }},
-        {"jpg", {3, 4}, {{65501, 1}, {1, 65501}}, [](FileDest& d, const ImageView& v) { return WriteJPEG(d, v, 75, nullptr); }},
-        {"gif", {1}, {{65536, 1}, {1, 65536}}, [](FileDest& d, const ImageView& v) { return WriteGIF(d, v, kTwoColours, -1); }},
+        {"jpg",
+         {3, 4},
+         {{65501, 1}, {1, 65501}},
+         [](FileDest& d, const ImageView& v) { return WriteJPEG(d, v, 75, nullptr); }},
+        {"gif",
+         {1},
+         {{65536, 1}, {1, 65536}},
+         [](FileDest& d, const ImageView& v) { return WriteGIF(d, v, kTwoColours, -1); }},
         {"pcx", {3}, {{65536, 1}, {1, 65536}}, [](FileDest& d, const ImageView& v) { return WritePCX(d, v); }},
         {"psd", {3, 4}, {{30001, 1}, {1, 30001}}, [](FileDest& d, const ImageView& v) { return WritePSD(d, v); }},
         {"tga", {3, 4}, {{65536, 1}, {1, 65536}}, [](FileDest& d, const ImageView& v) { return WriteTGA(d, v); }},
@@ -153,13 +159,14 @@ TEST_F(KitWriters, EveryWriterRefusesUnfitPicturesAndLeavesNoFile) {
         FileDest closed;  // never opened
         EXPECT_FALSE(w.write(closed, fits));
         std::vector<ImageView> unfit = {
-            {nullptr, 4, 4, good, 4 * good},         // no pixels
-            {pixels.data(), 0, 4, good, 4 * good},   // empty
-            {pixels.data(), 4, -1, good, 4 * good},  // negative height
+            {nullptr, 4, 4, good, 4 * good},            // no pixels
+            {pixels.data(), 0, 4, good, 4 * good},      // empty
+            {pixels.data(), 4, -1, good, 4 * good},     // negative height
             {pixels.data(), 4, 4, good, 4 * good - 1},  // rows overlap
         };
         // Refused before a pixel is read, so the small buffer serves.
-        for (auto [width, height] : w.tooLarge) unfit.push_back({pixels.data(), width, height, good, std::ptrdiff_t{width} * good});
+        for (auto [width, height] : w.tooLarge)
+            unfit.push_back({pixels.data(), width, height, good, std::ptrdiff_t{width} * good});
         for (int size : {1, 2, 3, 4, 8})
             if (std::find(w.pixelSizes.begin(), w.pixelSizes.end(), size) == w.pixelSizes.end())
                 unfit.push_back({pixels.data(), 4, 4, size, 4 * size});
@@ -183,7 +190,8 @@ TEST_F(KitWriters, JpegStoresDensityAndStaysCloseToThePicture) {
     for (int bytesPerPixel : {3, 4}) {
         std::vector<std::uint8_t> pixels(32 * 16 * bytesPerPixel);
         for (int i = 0; i < 32 * 16; ++i)
-            for (int c = 0; c < 3; ++c) pixels[i * bytesPerPixel + c] = static_cast<std::uint8_t>(((i % 32) * 4 + c * 40) & 0xFF);
+            for (int c = 0; c < 3; ++c)
+                pixels[i * bytesPerPixel + c] = static_cast<std::uint8_t>(((i % 32) * 4 + c * 40) & 0xFF);
         const ImageView view{pixels.data(), 32, 16, bytesPerPixel, 32 * bytesPerPixel};
         const std::string path = Path("q.jpg");
         for (const Resolution& r : {Resolution{300, 300, 1}, Resolution{118, 118, 2}}) {
@@ -292,7 +300,8 @@ TEST_F(KitWriters, GifKeepsIndicesPaletteAndTransparency) {
         ASSERT_NE(gif->SColorMap, nullptr);
         EXPECT_EQ(gif->SColorMap->ColorCount, 8);  // the smallest power of two
         for (int i = 0; i < 5; ++i) EXPECT_EQ(gif->SColorMap->Colors[i].Green, i * 50 + 1);
-        const std::vector<std::uint8_t> decoded(gif->SavedImages[0].RasterBits, gif->SavedImages[0].RasterBits + 21 * 9);
+        const std::vector<std::uint8_t> decoded(gif->SavedImages[0].RasterBits,
+                                                gif->SavedImages[0].RasterBits + 21 * 9);
         EXPECT_EQ(decoded, indices.Packed());
         GraphicsControlBlock control{};
         const bool hasControl = DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK;
@@ -310,7 +319,8 @@ TEST(Quantizer, KeepsAFewColoursExactly) {
     Picture rgb(40, 30, 3);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
-            for (int c = 0; c < 3; ++c) rgb.view.row(y)[3 * x + c] = static_cast<std::uint8_t>(((x / 4) * 25 + (y / 10) * 80 + c) & 0xFF);
+            for (int c = 0; c < 3; ++c)
+                rgb.view.row(y)[3 * x + c] = static_cast<std::uint8_t>(((x / 4) * 25 + (y / 10) * 80 + c) & 0xFF);
     std::vector<std::uint8_t> indices(40 * 30);
     const ImageView out{indices.data(), 40, 30, 1, 40};
     Palette palette;
@@ -320,7 +330,8 @@ TEST(Quantizer, KeepsAFewColoursExactly) {
         for (int i = 1; i < palette.count; ++i)
             EXPECT_LT(std::memcmp(palette.rgb[i - 1], palette.rgb[i], 3), 0);  // ascending
         for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 40; ++x) EXPECT_EQ(std::memcmp(palette.rgb[indices[y * 40 + x]], rgb.view.row(y) + 3 * x, 3), 0);
+            for (int x = 0; x < 40; ++x)
+                EXPECT_EQ(std::memcmp(palette.rgb[indices[y * 40 + x]], rgb.view.row(y) + 3 * x, 3), 0);
     }
     Palette single;
     ASSERT_TRUE(QuantizeToPalette(rgb.view, out, 1, false, single));

@@ -33,7 +33,7 @@ void ExpectWhole(const std::optional<OwnedImage>& image) {
 }
 
 class MalformedFiles : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { samples_ = new std::vector<test::SampleFile>(test::MakeSampleFiles()); }
     static void TearDownTestSuite() { delete samples_; }
     static std::vector<test::SampleFile>* samples_;
@@ -71,7 +71,8 @@ TEST_F(MalformedFiles, FlippedBitsNeverBreakTheReader) {
         for (int variant = 0; variant < 300; ++variant) {
             ByteVector broken = s.bytes;
             const int flips = 1 + static_cast<int>(next() % 4);
-            for (int f = 0; f < flips; ++f) broken[next() % broken.size()] ^= static_cast<std::uint8_t>(1u << (next() % 8));
+            for (int f = 0; f < flips; ++f)
+                broken[next() % broken.size()] ^= static_cast<std::uint8_t>(1u << (next() % 8));
             ExpectWhole(Decode(broken));
         }
     }
@@ -83,7 +84,8 @@ TEST_F(MalformedFiles, HugeFieldsAndBadLengthsNeverBreakTheReader) {
     for (const auto& s : *samples_) {
         SCOPED_TRACE(s.name);
         for (std::size_t at = 0; at + 4 <= std::min<std::size_t>(s.bytes.size(), 160); ++at)
-            for (std::uint32_t value : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x00010001u, 0x0000FFFFu, 0x00002711u, 0u}) {
+            for (std::uint32_t value :
+                 {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x00010001u, 0x0000FFFFu, 0x00002711u, 0u}) {
                 ByteVector le = s.bytes, be = s.bytes;
                 for (int b = 0; b < 4; ++b) {
                     le[at + b] = static_cast<std::uint8_t>(value >> (8 * b));
@@ -104,14 +106,15 @@ TEST_F(MalformedFiles, DimensionsBeyondTheLimitAreRefusedBeforeAllocating) {
         int bytes;
         bool bigEndian;
     } fields[] = {
-        {"rgb.bmp", 18, 4, false},  {"rgb.bmp", 22, 4, false},   {"rle8.bmp", 18, 4, false},
-        {"rgba.tga", 12, 2, false}, {"rgba.tga", 14, 2, false},  {"rgb.pcx", 8, 2, false},
-        {"rgb.pcx", 10, 2, false},  {"rgba.psd", 14, 4, true},   {"rgba.psd", 18, 4, true},
+        {"rgb.bmp", 18, 4, false},    {"rgb.bmp", 22, 4, false},    {"rle8.bmp", 18, 4, false},
+        {"rgba.tga", 12, 2, false},   {"rgba.tga", 14, 2, false},   {"rgb.pcx", 8, 2, false},
+        {"rgb.pcx", 10, 2, false},    {"rgba.psd", 14, 4, true},    {"rgba.psd", 18, 4, true},
         {"indexed.gif", 6, 2, false}, {"indexed.gif", 8, 2, false},
     };
     for (const auto& f : fields) {
         SCOPED_TRACE(std::string(f.sample) + " at " + std::to_string(f.at));
-        const auto* s = &*std::find_if(samples_->begin(), samples_->end(), [&](const auto& x) { return x.name == f.sample; });
+        const auto* s =
+            &*std::find_if(samples_->begin(), samples_->end(), [&](const auto& x) { return x.name == f.sample; });
         ByteVector huge = s->bytes;
         const std::uint32_t value = kLimits.maxSide + 1;
         for (int b = 0; b < f.bytes; ++b)

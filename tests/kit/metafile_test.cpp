@@ -30,9 +30,9 @@ TEST(Metafile, WmfPlaysShapesAndBitmapsStretchedToTheRequestedSize) {
     EXPECT_EQ(own->width, 100);
     EXPECT_EQ(own->height, 50);
     EXPECT_EQ(At(*own, 10, 10), (C{255, 0, 0}));
-    EXPECT_EQ(At(*own, 60, 10), (C{0, 0, 255}));   // the DIB's top-left
-    EXPECT_EQ(At(*own, 90, 10), (C{0, 255, 0}));   // top-right
-    EXPECT_EQ(At(*own, 60, 40), (C{255, 0, 0}));   // bottom-left
+    EXPECT_EQ(At(*own, 60, 10), (C{0, 0, 255}));  // the DIB's top-left
+    EXPECT_EQ(At(*own, 90, 10), (C{0, 255, 0}));  // top-right
+    EXPECT_EQ(At(*own, 60, 40), (C{255, 0, 0}));  // bottom-left
     EXPECT_EQ(At(*own, 90, 40), (C{255, 255, 255}));
 
     const auto asked = RenderMetafile(bytes, 40, 30, 0x00FF00FF);
@@ -107,11 +107,14 @@ TEST(Metafile, EmfBitmapRecordsPlaceTheBitmapAtTheirDestination) {
     } cases[] = {
         // SetDIBitsToDevice: at (32, 0), its own size 2 x 2, scaled by nothing.
         {"set bits to device", EmfWith([&](ByteVector& f) {
-             test::EmfRecord(f, 80, {0, 0, 0, 0, 32, 0, 0, 0, 2, 2, 76, infoBytes, 76 + infoBytes, bitsBytes, 0, 0, 2}, dib);
+             test::EmfRecord(f, 80, {0, 0, 0, 0, 32, 0, 0, 0, 2, 2, 76, infoBytes, 76 + infoBytes, bitsBytes, 0, 0, 2},
+                             dib);
          })},
         // StretchDIBits: the whole bitmap over 2 x 2 pixels at (32, 0).
         {"stretch bits", EmfWith([&](ByteVector& f) {
-             test::EmfRecord(f, 81, {0, 0, 0, 0, 32, 0, 0, 0, 2, 2, 80, infoBytes, 80 + infoBytes, bitsBytes, 0, 0x00CC0020, 2, 2}, dib);
+             test::EmfRecord(
+                 f, 81, {0, 0, 0, 0, 32, 0, 0, 0, 2, 2, 80, infoBytes, 80 + infoBytes, bitsBytes, 0, 0x00CC0020, 2, 2},
+                 dib);
          })},
     };
     for (const auto& c : cases) {
@@ -144,8 +147,9 @@ TEST(Metafile, EmfAlphaBlendMixesTheBitmapOverWhatIsThere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
         const ByteVector emf = EmfWith([&](ByteVector& f) {
-            test::EmfRecord(f, 114, {0, 0, 0, 0, 10, 5, 2, 1, static_cast<std::int32_t>(c.function), 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0, 108, 40, 148, 8, 2, 1},
+            test::EmfRecord(f, 114,
+                            {0, 0, 0,   0,  10,  5, 2, 1, static_cast<std::int32_t>(c.function), 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0, 108, 40, 148, 8, 2, 1},
                             dib);
         });
         const auto img = RenderMetafile(Bytes(emf.data(), emf.size()), 0, 0, 0x00FFFFFF);
@@ -167,13 +171,16 @@ TEST(Metafile, EmfOverflowingTransformDrawsNothing) {
             PutLE(transform, bits, 4);
         }
         test::EmfRecord(f, 35, {}, transform);
-        test::EmfRecord(f, 81, {0, 0, 0, 0, 1000, -1000, 0, 0, 2, 2, 80, 40, 120, static_cast<std::int32_t>(dib.size()) - 40, 0,
-                                0x00CC0020, 200000, 200000}, dib);
+        test::EmfRecord(f, 81,
+                        {0, 0, 0, 0, 1000, -1000, 0, 0, 2, 2, 80, 40, 120, static_cast<std::int32_t>(dib.size()) - 40,
+                         0, 0x00CC0020, 200000, 200000},
+                        dib);
         test::EmfRecord(f, 42, {-5, -5, 70, 40});
     });
     const auto img = RenderMetafile(Bytes(emf.data(), emf.size()), 0, 0, 0x00808080);
     ASSERT_TRUE(img);
-    for (std::size_t i = 0; i < img->pixels.size(); ++i) ASSERT_TRUE(img->pixels[i] == 128 || img->pixels[i] == 255 || img->pixels[i] == 0);
+    for (std::size_t i = 0; i < img->pixels.size(); ++i)
+        ASSERT_TRUE(img->pixels[i] == 128 || img->pixels[i] == 255 || img->pixels[i] == 0);
 }
 
 // Paths are not played, and the state a SaveDC stored comes back with RestoreDC.
@@ -182,12 +189,12 @@ TEST(Metafile, EmfSkipsPathsAndRestoresSavedState) {
         test::EmfRecord(f, 39, {1, 0, 0x000000FF, 0});  // red brush
         test::EmfRecord(f, 37, {1});
         test::EmfRecord(f, 37, {static_cast<std::int32_t>(0x80000008u)});
-        test::EmfRecord(f, 33, {});                          // save (red)
+        test::EmfRecord(f, 33, {});                                        // save (red)
         test::EmfRecord(f, 37, {static_cast<std::int32_t>(0x80000004u)});  // black stock brush
-        test::EmfRecord(f, 59, {});                          // begin path
-        test::EmfRecord(f, 43, {0, 0, 64, 32});              // not drawn
-        test::EmfRecord(f, 60, {});                          // end path
-        test::EmfRecord(f, 34, {-1});                        // restore: red again
+        test::EmfRecord(f, 59, {});                                        // begin path
+        test::EmfRecord(f, 43, {0, 0, 64, 32});                            // not drawn
+        test::EmfRecord(f, 60, {});                                        // end path
+        test::EmfRecord(f, 34, {-1});                                      // restore: red again
         test::EmfRecord(f, 43, {0, 0, 16, 16});
     });
     const auto img = RenderMetafile(Bytes(emf.data(), emf.size()), 0, 0, 0x00FFFFFF);

@@ -40,9 +40,11 @@ TEST(KernelTable, IsInFilterOrder) {
 // Every filter, every pixel size, enlarging, reducing, odd and extreme ratios: a flat picture
 // comes out flat with exactly its value, edges included.
 TEST(Resample, EveryFilterKeepsAConstantPictureConstant) {
-    struct Size { int sw, sh, dw, dh; };
-    const Size sizes[] = {{13, 7, 13, 7}, {13, 7, 40, 3}, {40, 30, 10, 8}, {7, 5, 64, 41},
-                          {301, 3, 2, 11}, {1, 1, 9, 4}, {9, 4, 1, 1}, {5, 5, 3, 7}, {3000, 1, 1, 2}, {1, 2, 1000, 1}};
+    struct Size {
+        int sw, sh, dw, dh;
+    };
+    const Size sizes[] = {{13, 7, 13, 7}, {13, 7, 40, 3}, {40, 30, 10, 8}, {7, 5, 64, 41},  {301, 3, 2, 11},
+                          {1, 1, 9, 4},   {9, 4, 1, 1},   {5, 5, 3, 7},    {3000, 1, 1, 2}, {1, 2, 1000, 1}};
     const std::uint8_t values8[] = {0, 1, 127, 254, 255};
     for (ResampleFilter f : AllFilters()) {
         for (const Size& z : sizes) {
@@ -77,7 +79,10 @@ TEST(Resample, SixteenBitConstantsStayExact) {
 
 // Nearest neighbour copies whole source pixels: the one under each output pixel's centre.
 TEST(Resample, NearestPicksTheSourcePixelUnderTheCentre) {
-    struct Case { int sw, dw; std::vector<int> picks; };
+    struct Case {
+        int sw, dw;
+        std::vector<int> picks;
+    };
     const Case cases[] = {{4, 2, {1, 3}}, {2, 4, {0, 0, 1, 1}}, {3, 5, {0, 0, 1, 2, 2}}, {5, 3, {0, 2, 4}}};
     for (const Case& c : cases) {
         for (int bytes : {1, 3, 4, 8}) {
@@ -101,7 +106,7 @@ TEST(Resample, SameSizeIsExactForInterpolatingKernelsOnly) {
     for (auto& b : s.data) b = static_cast<std::uint8_t>(rng());
     for (ResampleFilter f : AllFilters()) {
         const bool smoothing = f == ResampleFilter::Gaussian || f == ResampleFilter::Bell ||
-                               f == ResampleFilter::BSpline || f == ResampleFilter::Mitchell;
+            f == ResampleFilter::BSpline || f == ResampleFilter::Mitchell;
         Picture d(17, 9, 4);
         ASSERT_TRUE(Resample(s.view(), d.view(), f));
         const bool same = std::equal(d.data.begin(), d.data.end() - 2, s.data.begin());
@@ -110,12 +115,14 @@ TEST(Resample, SameSizeIsExactForInterpolatingKernelsOnly) {
 }
 
 TEST(Resample, AreaAverageIsTheMeanOfTheCoveredArea) {
-    struct Case { std::vector<int> in, out; };
+    struct Case {
+        std::vector<int> in, out;
+    };
     const Case cases[] = {
-        {{10, 20, 30, 41}, {15, 36}},        // halves round to nearest, up
-        {{0, 90, 180}, {30, 150}},           // 2/3 + 1/3 of a pixel
+        {{10, 20, 30, 41}, {15, 36}},  // halves round to nearest, up
+        {{0, 90, 180}, {30, 150}},     // 2/3 + 1/3 of a pixel
         {{0, 255, 0, 255, 0, 255}, {85, 170}},
-        {{60}, {60, 60, 60}},                // enlarging spreads the pixel
+        {{60}, {60, 60, 60}},  // enlarging spreads the pixel
     };
     for (const Case& c : cases) {
         const int sw = static_cast<int>(c.in.size()), dw = static_cast<int>(c.out.size());
@@ -136,7 +143,8 @@ TEST(Resample, ReducingDoesNotAliasFineStripes) {
         if (f == ResampleFilter::Nearest) continue;
         Picture d(16, 2, 4);
         ASSERT_TRUE(Resample(s.view(), d.view(), f));
-        for (std::size_t i = 0; i < 16 * 2 * 4; ++i) ASSERT_TRUE(d.data[i] >= 64 && d.data[i] <= 191) << Name(f) << " " << int(d.data[i]);
+        for (std::size_t i = 0; i < 16 * 2 * 4; ++i)
+            ASSERT_TRUE(d.data[i] >= 64 && d.data[i] <= 191) << Name(f) << " " << int(d.data[i]);
     }
 }
 
@@ -156,7 +164,9 @@ TEST(Resample, OvershootIsClampedAtBothEnds) {
 // The vector loops give exactly what the plain loops give: tails, runs moved inside the row
 // and pictures too narrow for them included.
 TEST(Resample, VectorLoopsMatchThePlainLoopsBitForBit) {
-    struct Size { int sw, sh, dw, dh; };
+    struct Size {
+        int sw, sh, dw, dh;
+    };
     const Size sizes[] = {{67, 23, 17, 9}, {19, 11, 53, 31}, {3, 40, 37, 2}, {130, 5, 129, 5}, {5, 3, 4, 2}};
     std::mt19937 rng(11);
     for (ResampleFilter f : AllFilters()) {
@@ -169,7 +179,8 @@ TEST(Resample, VectorLoopsMatchThePlainLoopsBitForBit) {
                 resample_detail::UseVectorLoops(false);
                 ASSERT_TRUE(Resample(s.view(), plain.view(), f));
                 resample_detail::UseVectorLoops(true);
-                ASSERT_EQ(vector.data, plain.data) << Name(f) << " " << bytes << " " << z.sw << "x" << z.sh << "->" << z.dw << "x" << z.dh;
+                ASSERT_EQ(vector.data, plain.data)
+                    << Name(f) << " " << bytes << " " << z.sw << "x" << z.sh << "->" << z.dw << "x" << z.dh;
             }
         }
     }
@@ -210,10 +221,14 @@ TEST(Resample, RefusesWhatItCannotTake) {
 }
 
 TEST(Grey, LumaWeightsSumToOne) {
-    struct Case { int r, g, b, grey; };
+    struct Case {
+        int r, g, b, grey;
+    };
     const Case cases[] = {{255, 0, 0, 76}, {0, 255, 0, 150}, {0, 0, 255, 29}, {255, 255, 255, 255}, {0, 0, 0, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(GreyOf(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)), c.grey);
+        EXPECT_EQ(
+            GreyOf(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)),
+            c.grey);
     for (int v = 0; v < 256; ++v) {
         const auto b = static_cast<std::uint8_t>(v);
         ASSERT_EQ(GreyOf(b, b, b), v);

@@ -77,10 +77,12 @@ TEST(Utf8, DecodesAndReplacesMalformedSequences) {
         {"A\xC3\xA9", {U'A', 0xE9}},
         {"\xE2\x82\xAC", {0x20AC}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xC3", {0xFFFD}},                 // cut short by the end
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},     // overlong
+        {"\xC3", {0xFFFD}},                          // cut short by the end
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
-        {"\xFF" "a", {0xFFFD, U'a'}},
+        {"\xFF"
+         "a",
+         {0xFFFD, U'a'}},
     };
     for (const auto& c : cases) {
         std::vector<char32_t> got;

@@ -17,18 +17,23 @@ namespace {
 struct Picture {
     int width, height, bytes;
     std::vector<std::uint8_t> data;
-    Picture(int w, int h, int b, std::uint8_t fill = 0) : width(w), height(h), bytes(b), data(static_cast<std::size_t>(w) * h * b, fill) {}
+    Picture(int w, int h, int b, std::uint8_t fill = 0)
+        : width(w), height(h), bytes(b), data(static_cast<std::size_t>(w) * h * b, fill) {}
     ImageView view() { return {data.data(), width, height, bytes, static_cast<std::ptrdiff_t>(width) * bytes}; }
     std::uint8_t* at(int x, int y) { return data.data() + (static_cast<std::size_t>(y) * width + x) * bytes; }
 };
 
 // One row "abcd" shifted under each edge mode; F is the fill colour.
 TEST(TransformList, OffsetEdgeModes) {
-    struct Case { double dx; EdgeMode edge; const char* expected; };
+    struct Case {
+        double dx;
+        EdgeMode edge;
+        const char* expected;
+    };
     const Case cases[] = {
-        {1, EdgeMode::Fill, "Fabc"},   {1, EdgeMode::Clamp, "aabc"},  {1, EdgeMode::Wrap, "dabc"},
-        {1, EdgeMode::Mirror, "aabc"}, {-2, EdgeMode::Fill, "cdFF"},  {-2, EdgeMode::Clamp, "cddd"},
-        {-2, EdgeMode::Wrap, "cdab"},  {-2, EdgeMode::Mirror, "cddc"}, {0, EdgeMode::Fill, "abcd"},
+        {1, EdgeMode::Fill, "Fabc"},       {1, EdgeMode::Clamp, "aabc"},      {1, EdgeMode::Wrap, "dabc"},
+        {1, EdgeMode::Mirror, "aabc"},     {-2, EdgeMode::Fill, "cdFF"},      {-2, EdgeMode::Clamp, "cddd"},
+        {-2, EdgeMode::Wrap, "cdab"},      {-2, EdgeMode::Mirror, "cddc"},    {0, EdgeMode::Fill, "abcd"},
         {4e9 + 1, EdgeMode::Wrap, "dabc"}, {4e9 + 1, EdgeMode::Fill, "FFFF"}, {-1e300, EdgeMode::Clamp, "dddd"},
     };
     for (const Case& c : cases) {
@@ -37,7 +42,8 @@ TEST(TransformList, OffsetEdgeModes) {
         TransformList list;
         ASSERT_TRUE(list.AddOffset(4, 1, c.dx, 0, static_cast<int>(c.edge)));
         ASSERT_TRUE(list.Process(s.view(), d.view(), 0, 'F'));
-        EXPECT_EQ(std::string(d.data.begin(), d.data.end()), c.expected) << c.dx << " mode " << static_cast<int>(c.edge);
+        EXPECT_EQ(std::string(d.data.begin(), d.data.end()), c.expected)
+            << c.dx << " mode " << static_cast<int>(c.edge);
     }
 }
 

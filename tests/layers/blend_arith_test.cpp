@@ -70,12 +70,25 @@ TEST(BlendColourRule, MatchesTheFormulasOnTheExtremesAndRandomPairs) {
 TEST(BlendColourRule, QuotientIsExactForEveryDivisor) {
     std::mt19937 rng(11);
     for (std::uint64_t d = 1; d <= 0xFFFF; ++d) {
-        const std::uint64_t candidates[] = {0, d - 1, d, d + 1, 65534 * d, 65535 * d - 1, 65535 * d, 65535 * d + 1,
-                                            65536 * d - 1, 65536 * d, 0xFFFF0000, 0xFFFFFFFF, rng(), rng() % (65536 * d)};
+        const std::uint64_t candidates[] = {0,
+                                            d - 1,
+                                            d,
+                                            d + 1,
+                                            65534 * d,
+                                            65535 * d - 1,
+                                            65535 * d,
+                                            65535 * d + 1,
+                                            65536 * d - 1,
+                                            65536 * d,
+                                            0xFFFF0000,
+                                            0xFFFFFFFF,
+                                            rng(),
+                                            rng() % (65536 * d)};
         for (std::uint64_t n : candidates) {
             if (n > 0xFFFFFFFF) continue;
             const auto n32 = static_cast<u32>(n);
-            ASSERT_EQ(ClampedQuotient(n32, static_cast<float>(n32), static_cast<u32>(d)), std::min<std::uint64_t>(n / d, 0xFFFF))
+            ASSERT_EQ(ClampedQuotient(n32, static_cast<float>(n32), static_cast<u32>(d)),
+                      std::min<std::uint64_t>(n / d, 0xFFFF))
                 << n << " / " << d;
         }
     }
@@ -111,7 +124,8 @@ TEST(BlendSteps, MaskOpacityAndOutputMix) {
     EXPECT_EQ(MixUnclamped(0, 0, 0xFFFF, 65536), 0xFFFFu);
     EXPECT_EQ(MixUnclamped(0, 0, 0xFFFF, 65535), 0xFFFEu);
     for (u32 b : kExtremes)
-        for (u32 x : kExtremes) EXPECT_EQ(MixUnclamped(0x1234, b, 0xFFFF - 0x1234, x), Mix(0x1234, b, 0xFFFF - 0x1234, x));
+        for (u32 x : kExtremes)
+            EXPECT_EQ(MixUnclamped(0x1234, b, 0xFFFF - 0x1234, x), Mix(0x1234, b, 0xFFFF - 0x1234, x));
 }
 
 struct CompositeCase {
@@ -125,25 +139,79 @@ struct CompositeCase {
 
 TEST(CompositePixel, WorkedMerges) {
     const CompositeCase cases[] = {
-        {"half red over opaque black", 0, {0x8000, 0, 0, 0xFFFF}, {0, 0, 0, 0xFFFF}, 256, false, {0x7FFF, 0, 0, 0xFFFF}},
-        {"onto transparency: h = 0xFFFE, B = S", 0, {0x1000, 0x2000, 0xFFFF, 0xFFFF}, {9, 9, 9, 0}, 256, false,
+        {"half red over opaque black",
+         0,
+         {0x8000, 0, 0, 0xFFFF},
+         {0, 0, 0, 0xFFFF},
+         256,
+         false,
+         {0x7FFF, 0, 0, 0xFFFF}},
+        {"onto transparency: h = 0xFFFE, B = S",
+         0,
+         {0x1000, 0x2000, 0xFFFF, 0xFFFF},
+         {9, 9, 9, 0},
+         256,
+         false,
          {0x0FFF, 0x1FFF, 0xFFFE, 0xFFFE}},
-        {"a = 0 lowers an opaque pixel by one", 0, {5, 5, 5, 0}, {0x100, 0xFFFF, 0xFF, 0xFFFF}, 256, false,
+        {"a = 0 lowers an opaque pixel by one",
+         0,
+         {5, 5, 5, 0},
+         {0x100, 0xFFFF, 0xFF, 0xFFFF},
+         256,
+         false,
          {0xFF, 0xFFFE, 0xFE, 0xFFFF}},
-        {"a = 0 onto transparency: source colour less one, alpha 0", 0, {0x1234, 0xFFFF, 0, 0}, {7, 7, 7, 0}, 256, false,
+        {"a = 0 onto transparency: source colour less one, alpha 0",
+         0,
+         {0x1234, 0xFFFF, 0, 0},
+         {7, 7, 7, 0},
+         256,
+         false,
          {0x1233, 0xFFFE, 0, 0}},
-        {"multiply over transparency squares the source", 1, {0x8000, 0xFFFF, 0x100, 0xFFFF}, {0, 0, 0, 0}, 256, false,
+        {"multiply over transparency squares the source",
+         1,
+         {0x8000, 0xFFFF, 0x100, 0xFFFF},
+         {0, 0, 0, 0},
+         256,
+         false,
          {((0x4000u * 0xFFFFu) >> 8) >> 8, ((0xFFFEu * 0xFFFFu) >> 8) >> 8, 0, 0xFFFE}},
-        {"keepAlpha leaves the alpha", 0, {0x8000, 0x8000, 0x8000, 0xFFFF}, {0, 0, 0, 0x1234}, 256, true,
+        {"keepAlpha leaves the alpha",
+         0,
+         {0x8000, 0x8000, 0x8000, 0xFFFF},
+         {0, 0, 0, 0x1234},
+         256,
+         true,
          {0x7FFF, 0x7FFF, 0x7FFF, 0x1234}},
-        {"layer mask kind hides itself; a partial backdrop truncates twice", 34, {0, 0, 0, 0xFFFF},
-         {0x1000, 0x1000, 0x1000, 0x8000}, 256, false, {0x0FFE, 0x0FFE, 0x0FFE, 0x8000}},
-        {"unknown kind mixes as Normal", 77, {0x8000, 0, 0, 0xFFFF}, {0, 0, 0, 0xFFFF}, 256, false, {0x7FFF, 0, 0, 0xFFFF}},
-        {"smooth lum brightest is white", 30, {0, 0, 0, 0xFFFF}, {0, 0, 0, 0xFFFF}, 256, false, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}},
-        {"smooth lum brightest over transparency", 31, {0, 0, 0, 0xFFFF}, {0, 0, 0, 0}, 256, false,
+        {"layer mask kind hides itself; a partial backdrop truncates twice",
+         34,
+         {0, 0, 0, 0xFFFF},
+         {0x1000, 0x1000, 0x1000, 0x8000},
+         256,
+         false,
+         {0x0FFE, 0x0FFE, 0x0FFE, 0x8000}},
+        {"unknown kind mixes as Normal",
+         77,
+         {0x8000, 0, 0, 0xFFFF},
+         {0, 0, 0, 0xFFFF},
+         256,
+         false,
+         {0x7FFF, 0, 0, 0xFFFF}},
+        {"smooth lum brightest is white",
+         30,
+         {0, 0, 0, 0xFFFF},
+         {0, 0, 0, 0xFFFF},
+         256,
+         false,
+         {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}},
+        {"smooth lum brightest over transparency",
+         31,
+         {0, 0, 0, 0xFFFF},
+         {0, 0, 0, 0},
+         256,
+         false,
          {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFE}},
     };
-    for (const auto& c : cases) EXPECT_EQ(CompositePixel(c.kind, c.src, c.dst, c.opacity, c.keepAlpha), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(CompositePixel(c.kind, c.src, c.dst, c.opacity, c.keepAlpha), c.expected) << c.what;
 }
 
 TEST(CompositePixel, PartialDestinationMixesTheBackdrop) {
@@ -189,9 +257,17 @@ TEST(ShapeAlpha, WorkedNumbers) {
         {"shader texture at full: D raised by 57344", 27, kBlack, 0xFFFF, dark, {{0xF000, 0xFFFF, 0xFFFF}, 0xFFFF}},
         {"shader texture at full, dark D", 27, kBlack, 0xFFFF, {0x100, 0, 0x1FFF}, {{0xE100, 57344, 0xFFFF}, 0xFFFF}},
         {"shader texture transparent", 27, grey, 0, dark, {grey, 0}},
-        {"highlight texture below half: alpha drops, emboss of D", 28, {0, 0, 0}, 0x7000, {0xFFFF, 0xE000, 0x100},
+        {"highlight texture below half: alpha drops, emboss of D",
+         28,
+         {0, 0, 0},
+         0x7000,
+         {0xFFFF, 0xE000, 0x100},
          {{0xFFFF - 57342, 0xE000 - 57342, 0}, 0x7000 - 0x1FFE}},
-        {"highlight texture above half brightens then embosses", 28, {0x7FFF, 0x7FFF, 0x7FFF}, 0xFFFF, {0x1000, 0, 0},
+        {"highlight texture above half brightens then embosses",
+         28,
+         {0x7FFF, 0x7FFF, 0x7FFF},
+         0xFFFF,
+         {0x1000, 0, 0},
          {{0x1000 + 57344, 57344, 57344}, 0xFFFF}},
         {"smooth: k exceeds a", 29, grey, 0x6000, dark, {grey, 0}},
         {"smooth: k below a", 29, grey, 0x7000, dark, {grey, 0x3004}},
@@ -220,8 +296,9 @@ TEST(ShapeAlpha, SmoothLumInDoublePrecision) {
     for (int kind : {30, 31}) {
         for (u32 a : kExtremes) {
             for (u32 v : kExtremes) {
-                const double f = a > 0x7FFF ? (a - 0x7FFF) * 0.00003051850947599719
-                                            : (0x7FFF - a) * (kind == 30 ? 0.00003051850947599719 : 0.000015259021896696422);
+                const double f = a > 0x7FFF
+                    ? (a - 0x7FFF) * 0.00003051850947599719
+                    : (0x7FFF - a) * (kind == 30 ? 0.00003051850947599719 : 0.000015259021896696422);
                 const double dv = v;
                 const double brightened = (0xFFFF - dv) * f;
                 const double darkened = dv * f;
@@ -247,7 +324,8 @@ TEST(ViewPixel, TexturizeThreeAndOpaqueMix) {
     for (int kind = 0; kind < kBlendKindCount; ++kind) {
         if (kind == 19) continue;
         for (int i = 0; i < 300; ++i) {
-            const Pixel s{rng() & 0xFFFF, rng() & 0xFFFF, rng() & 0xFFFF, kExtremes[i % 9] ^ (i > 100 ? rng() & 0xFF : 0u)};
+            const Pixel s{rng() & 0xFFFF, rng() & 0xFFFF, rng() & 0xFFFF,
+                          kExtremes[i % 9] ^ (i > 100 ? rng() & 0xFF : 0u)};
             const Rgb d{rng() & 0xFFFF, rng() & 0xFFFF, rng() & 0xFFFF};
             const Pixel merged = CompositePixel(kind, s, {d.r, d.g, d.b, 0xFFFF}, 256, false);
             ASSERT_EQ(ViewPixel(kind, s, d, 256, false), (Rgb{merged.r, merged.g, merged.b})) << kind;

@@ -29,12 +29,15 @@ std::vector<Build> Builds() {
     std::vector<Build> builds;
 #if defined(__x86_64__)
     builds.push_back({&blend_vector::CompositeSpanSse2, &blend_vector::MaskAlphasSse2});
-    if (__builtin_cpu_supports("avx2")) builds.push_back({&blend_vector::CompositeSpanAvx2, &blend_vector::MaskAlphasAvx2});
+    if (__builtin_cpu_supports("avx2"))
+        builds.push_back({&blend_vector::CompositeSpanAvx2, &blend_vector::MaskAlphasAvx2});
 #endif
     return builds;
 }
 
-Pixel At(const std::vector<std::uint16_t>& p, std::size_t i) { return {p[i * 4], p[i * 4 + 1], p[i * 4 + 2], p[i * 4 + 3]}; }
+Pixel At(const std::vector<std::uint16_t>& p, std::size_t i) {
+    return {p[i * 4], p[i * 4 + 1], p[i * 4 + 2], p[i * 4 + 3]};
+}
 
 // Runs one build on src over dst, through a layer mask if one is given (the build's masked-alpha
 // pass first, as a masked merge does), and checks what it did against the pixel arithmetic,
@@ -58,15 +61,16 @@ void Check(const Build& build, int kind, const std::vector<std::uint16_t>& src, 
         Pixel s = At(src, i);
         if (mask != nullptr) s.a = blend::MaskedAlpha(s.a, (*mask)[i * 4], (*mask)[i * 4 + 1], (*mask)[i * 4 + 2]);
         const Pixel want = i < static_cast<std::size_t>(done)
-                               ? blend::CompositePixel(kind, s, At(dst0, i), opacity, keepAlpha)
-                               : At(dst0, i);
+            ? blend::CompositePixel(kind, s, At(dst0, i), opacity, keepAlpha)
+            : At(dst0, i);
         ASSERT_EQ(At(dst, i), want) << "kind " << kind << " opacity " << opacity << " keep " << keepAlpha << " opaque "
                                     << opaque << " masked " << (mask != nullptr) << " pixel " << i << " of " << done;
     }
 }
 
 TEST(VectorSpans, EveryBuildMatchesThePixelArithmetic) {
-    static constexpr std::uint16_t kAlphas[] = {0, 1, 0x2FFE, 0x2FFF, 0x7FFE, 0x7FFF, 0x8000, 0xFEFF, 0xFF00, 0xFFFE, 0xFFFF};
+    static constexpr std::uint16_t kAlphas[] = {0,      1,      0x2FFE, 0x2FFF, 0x7FFE, 0x7FFF,
+                                                0x8000, 0xFEFF, 0xFF00, 0xFFFE, 0xFFFF};
     constexpr int kPixels = 4099;  // not a multiple of any vector width
     std::mt19937 rng(7);
     std::vector<std::uint16_t> src(kPixels * 4), dst(kPixels * 4);
@@ -112,7 +116,8 @@ TEST(VectorSpans, QuotientKindsOverEveryBackdrop) {
     for (std::uint32_t v = 0; v <= 0xFFFF; ++v) {
         for (std::size_t e = 0; e < std::size(kEdges); e += 3) {
             const auto x = static_cast<std::uint16_t>(v);
-            const std::uint16_t e0 = kEdges[e], e1 = kEdges[(e + 1) % std::size(kEdges)], e2 = kEdges[(e + 2) % std::size(kEdges)];
+            const std::uint16_t e0 = kEdges[e], e1 = kEdges[(e + 1) % std::size(kEdges)],
+                                e2 = kEdges[(e + 2) % std::size(kEdges)];
             src.insert(src.end(), {e0, e1, e2, 0xFFFF});
             dst.insert(dst.end(), {x, x, x, 0xFFFF});
             src.insert(src.end(), {x, x, x, 0xFFFF});
@@ -153,10 +158,12 @@ TEST(VectorSpans, MaskedAlphasInEveryBuild) {
     std::vector<std::uint16_t> src, mask;
     std::mt19937 rng(11);
     for (std::uint32_t a = 0; a <= 0xFFFF; ++a) {
-        src.insert(src.end(), {static_cast<std::uint16_t>(rng()), static_cast<std::uint16_t>(rng()),
-                               static_cast<std::uint16_t>(rng()), static_cast<std::uint16_t>(a)});
+        src.insert(src.end(),
+                   {static_cast<std::uint16_t>(rng()), static_cast<std::uint16_t>(rng()),
+                    static_cast<std::uint16_t>(rng()), static_cast<std::uint16_t>(a)});
         const std::uint16_t g = a % 3 == 0 ? kGreys[a % 7] : static_cast<std::uint16_t>(rng());
-        mask.insert(mask.end(), {g, a % 5 == 0 ? g : static_cast<std::uint16_t>(rng()), g, static_cast<std::uint16_t>(rng())});
+        mask.insert(mask.end(),
+                    {g, a % 5 == 0 ? g : static_cast<std::uint16_t>(rng()), g, static_cast<std::uint16_t>(rng())});
     }
     src.resize(src.size() - 4);  // an odd count
     const int pixels = static_cast<int>(src.size() / 4);
@@ -168,7 +175,8 @@ TEST(VectorSpans, MaskedAlphasInEveryBuild) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(pixels); ++i) {
             const bool did = i < static_cast<std::size_t>(done);
             for (int c = 0; c < 3; ++c) ASSERT_EQ(out[i * 4 + c], did ? src[i * 4 + c] : 0xABCD) << i;
-            const std::uint32_t want = blend::MaskedAlpha(src[i * 4 + 3], mask[i * 4], mask[i * 4 + 1], mask[i * 4 + 2]);
+            const std::uint32_t want =
+                blend::MaskedAlpha(src[i * 4 + 3], mask[i * 4], mask[i * 4 + 1], mask[i * 4 + 2]);
             ASSERT_EQ(out[i * 4 + 3], did ? want : 0xABCD) << "pixel " << i;
         }
     }
@@ -187,8 +195,9 @@ TEST(VectorSpans, SmoothLumKindsOverEverySourceAlpha) {
     std::vector<std::uint16_t> src, dst;
     for (std::uint32_t alpha = 0; alpha <= 0xFFFF; ++alpha) {
         for (std::size_t c = 0; c < kCount; ++c) {
-            src.insert(src.end(), {kColours[c], kColours[(c + 1) % kCount], kColours[(c + 2) % kCount],
-                                   static_cast<std::uint16_t>(alpha)});
+            src.insert(src.end(),
+                       {kColours[c], kColours[(c + 1) % kCount], kColours[(c + 2) % kCount],
+                        static_cast<std::uint16_t>(alpha)});
             const auto& backdrop = kBackdrops[(alpha + c) % std::size(kBackdrops)];
             dst.insert(dst.end(), backdrop, backdrop + 4);
         }
@@ -199,7 +208,9 @@ TEST(VectorSpans, SmoothLumKindsOverEverySourceAlpha) {
     std::vector<std::uint16_t> mask;
     for (std::size_t i = 0; i < src.size() / 4; ++i) {
         const auto g = static_cast<std::uint16_t>(i * 7);
-        mask.insert(mask.end(), {g, static_cast<std::uint16_t>(0xFFFF - g / 2), static_cast<std::uint16_t>(i % 5 == 0 ? 0 : 0xFFFF), g});
+        mask.insert(
+            mask.end(),
+            {g, static_cast<std::uint16_t>(0xFFFF - g / 2), static_cast<std::uint16_t>(i % 5 == 0 ? 0 : 0xFFFF), g});
     }
     for (const Build& build : Builds()) {
         for (int kind : {30, 31}) {

@@ -45,16 +45,18 @@ TEST(CompositeLayer, EverySpanLoopMatchesThePixelArithmetic) {
                 for (int opacity : {256, 200, 0}) {
                     auto dst = dst0;
                     const std::vector<std::uint16_t>& maskValues = from == MaskFrom::kOwnPlane ? mask : dst0;
-                    const ConstPlane64 maskPlane = from == MaskFrom::kNone       ? ConstPlane64{}
-                                                   : from == MaskFrom::kOwnPlane ? ConstPlane64{mask.data(), kW, kH, kW * 4}
-                                                                                 : ConstPlane64{dst.data(), kW, kH, kW * 4};
-                    CompositeLayer({src.data(), kW, kH, kW * 4}, 0, 0, kW, kH, maskPlane, {dst.data(), kW, kH, kW * 4}, kind,
-                                   from != MaskFrom::kNone ? kMaskModeLayerMask : 0, opacity, keep);
+                    const ConstPlane64 maskPlane = from == MaskFrom::kNone ? ConstPlane64{}
+                        : from == MaskFrom::kOwnPlane                      ? ConstPlane64{mask.data(), kW, kH, kW * 4}
+                                                                           : ConstPlane64{dst.data(), kW, kH, kW * 4};
+                    CompositeLayer({src.data(), kW, kH, kW * 4}, 0, 0, kW, kH, maskPlane, {dst.data(), kW, kH, kW * 4},
+                                   kind, from != MaskFrom::kNone ? kMaskModeLayerMask : 0, opacity, keep);
                     for (std::size_t i = 0; i < std::size_t{kW * kH}; ++i) {
                         Pixel s = At(src, i);
                         if (from != MaskFrom::kNone)
-                            s.a = blend::MaskedAlpha(s.a, maskValues[i * 4], maskValues[i * 4 + 1], maskValues[i * 4 + 2]);
-                        const Pixel want = blend::CompositePixel(kind, s, At(dst0, i), static_cast<std::uint32_t>(opacity), keep != 0);
+                            s.a = blend::MaskedAlpha(s.a, maskValues[i * 4], maskValues[i * 4 + 1],
+                                                     maskValues[i * 4 + 2]);
+                        const Pixel want =
+                            blend::CompositePixel(kind, s, At(dst0, i), static_cast<std::uint32_t>(opacity), keep != 0);
                         ASSERT_EQ(At(dst, i), want) << "kind " << kind << " mask " << static_cast<int>(from) << " keep "
                                                     << int{keep} << " opacity " << opacity << " pixel " << i;
                     }
@@ -68,8 +70,8 @@ TEST(CompositeLayer, ClipsTheAreaAndIgnoresAMaskWithoutMaskMode) {
     constexpr int kW = 4, kH = 3;
     std::vector<std::uint16_t> src(kW * kH * 4, 0xFFFF), dst(kW * kH * 4, 0), black(kW * kH * 4, 0);
     // Area from (-2, 1) of 100 x 100: only rows 1..2 of every column change.
-    CompositeLayer({src.data(), kW, kH, kW * 4}, -2, 1, 100, 100, {black.data(), kW, kH, kW * 4}, {dst.data(), kW, kH, kW * 4},
-                   0, 0, 256, 0);
+    CompositeLayer({src.data(), kW, kH, kW * 4}, -2, 1, 100, 100, {black.data(), kW, kH, kW * 4},
+                   {dst.data(), kW, kH, kW * 4}, 0, 0, 256, 0);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) EXPECT_EQ(dst[(y * kW + x) * 4 + 3], y == 0 ? 0 : 0xFFFE) << x << "," << y;
     // Degenerate areas and empty planes touch nothing; an opacity above 256 acts as 256.
@@ -95,9 +97,11 @@ TEST(CompositeLayer, EverySourceAlphaMatchesThePixelArithmetic) {
     for (int kind = 0; kind < kBlendKindCount; ++kind) {
         for (int opacity : {256, 255}) {
             dst = dst0;
-            CompositeLayer({src.data(), kW, 1, kW * 4}, 0, 0, kW, 1, {}, {dst.data(), kW, 1, kW * 4}, kind, 0, opacity, 0);
+            CompositeLayer({src.data(), kW, 1, kW * 4}, 0, 0, kW, 1, {}, {dst.data(), kW, 1, kW * 4}, kind, 0, opacity,
+                           0);
             for (std::size_t i = 0; i < std::size_t{kW}; ++i) {
-                const Pixel want = blend::CompositePixel(kind, At(src, i), At(dst0, i), static_cast<std::uint32_t>(opacity), false);
+                const Pixel want =
+                    blend::CompositePixel(kind, At(src, i), At(dst0, i), static_cast<std::uint32_t>(opacity), false);
                 ASSERT_EQ(At(dst, i), want) << "kind " << kind << " opacity " << opacity << " alpha " << i;
             }
         }
@@ -111,10 +115,12 @@ TEST(CompositeLayer, QuotientKindsAtExactMultiples) {
     for (std::uint32_t d : {1u, 2u, 3u, 4u, 9u, 16u, 255u, 256u, 4096u, 32768u, 65534u, 65535u}) {
         for (std::uint32_t b = 0; b <= 0xFFFF; b += 251) {
             for (std::uint32_t s : {0xFFFFu - d, d, 0xFFFFu - b}) {
-                src.insert(src.end(), {static_cast<std::uint16_t>(s), static_cast<std::uint16_t>(0xFFFF - d),
-                                       static_cast<std::uint16_t>(d), 0xFFFF});
-                dst.insert(dst.end(), {static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(d),
-                                       static_cast<std::uint16_t>(0xFFFF - b), 0xFFFF});
+                src.insert(src.end(),
+                           {static_cast<std::uint16_t>(s), static_cast<std::uint16_t>(0xFFFF - d),
+                            static_cast<std::uint16_t>(d), 0xFFFF});
+                dst.insert(dst.end(),
+                           {static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(d),
+                            static_cast<std::uint16_t>(0xFFFF - b), 0xFFFF});
             }
         }
     }
@@ -149,9 +155,9 @@ TEST_F(Merge, LayerMaskAboveLetsTheLayerThroughOnlyUnderWhite) {
     Fill(state(), 2, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
     Fill(state(), 3, 0, 0, 0, 0xFFFF);
     std::uint16_t* m = state().layers.Layers[3].Pixels.data();
-    m[0] = m[1] = m[2] = 0xFFFF;       // pixel 0 white
-    m[4] = m[5] = m[6] = 0x8000;       // pixel 1 mid grey
-    m[8 + 3] = 0;                      // pixel 2 black, its alpha not read
+    m[0] = m[1] = m[2] = 0xFFFF;  // pixel 0 white
+    m[4] = m[5] = m[6] = 0x8000;  // pixel 1 mid grey
+    m[8 + 3] = 0;                 // pixel 2 black, its alpha not read
     ORV_MergeLayer(2, 1);
     const auto p = Pixels64(1);
     EXPECT_EQ(p[0], 0xFFFD) << "white mask: a = 0xFFFE";
@@ -174,7 +180,8 @@ TEST_F(Merge, UsesTheLayersKindAndOpacityAndLeavesTheSource) {
     const auto source = Pixels64(2);
     ORV_MergeLayer(2, 1);
     const auto p = Pixels64(1);
-    const Pixel want = blend::CompositePixel(1, {0, 0x4000, 0xFFFF, 0xFFFF}, {0x8000, 0x8000, 0x8000, 0xFFFF}, 128, false);
+    const Pixel want =
+        blend::CompositePixel(1, {0, 0x4000, 0xFFFF, 0xFFFF}, {0x8000, 0x8000, 0x8000, 0xFFFF}, 128, false);
     EXPECT_EQ(At(p, 0), want);
     EXPECT_EQ(Pixels64(2), source);
 }
@@ -186,7 +193,8 @@ TEST_F(Merge, IntoAHostPlane) {
     Fill(state(), 2, 0x4000, 0x4000, 0x4000, 0xFFFF);
     std::vector<std::uint16_t> host(3 * 2 * 4, 0x8000);
     ORV_MergeLayerInto(2, host.data());
-    const Pixel want = blend::CompositePixel(2, {0x4000, 0x4000, 0x4000, 0xFFFF}, {0x8000, 0x8000, 0x8000, 0x8000}, 256, false);
+    const Pixel want =
+        blend::CompositePixel(2, {0x4000, 0x4000, 0x4000, 0xFFFF}, {0x8000, 0x8000, 0x8000, 0x8000}, 256, false);
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(At(host, i), want);
 }
 

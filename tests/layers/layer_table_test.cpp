@@ -171,7 +171,8 @@ TEST_F(LayerTable, TexturizeLayerBuildsTheTextureWhenLeftAndDropsItWhenEntered) 
     ASSERT_TRUE(state().tip.Texture.present());
     EXPECT_EQ(state().tip.Texture[0], 4);
     ORV_SetLayerOptions(2, 0, 0, 100, "Texturize3");
-    EXPECT_FALSE(state().tip.Texture.present()) << "changing a texture layer's options drops it; hidden ones build none";
+    EXPECT_FALSE(state().tip.Texture.present())
+        << "changing a texture layer's options drops it; hidden ones build none";
 }
 
 TEST_F(LayerTable, TextureIsTheClampedLuminance) {

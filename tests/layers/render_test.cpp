@@ -17,7 +17,7 @@ using Bytes = std::array<int, 3>;  // B, G, R as in the buffer
 constexpr std::uint8_t kUntouched = 0xAB;
 
 class Render : public EngineTest {
-protected:
+  protected:
     int viewWidth = 0, viewHeight = 0;
     std::vector<std::uint8_t> view;
 
@@ -73,7 +73,8 @@ TEST_F(Render, LayersOverAWhiteBackground) {
     EXPECT_EQ(At(3, 1), kWhite);
     AddLayer(2, "Normal");
     std::uint16_t* p = Plane(2);
-    const std::uint16_t px[4][4] = {{0xFFFF, 0, 0, 0xFFFF}, {0xFF00, 0xFF00, 0xFF00, 0xFFFF}, {0, 0, 0, 0}, {0, 0x8000, 0, 0xFFFF}};
+    const std::uint16_t px[4][4] = {
+        {0xFFFF, 0, 0, 0xFFFF}, {0xFF00, 0xFF00, 0xFF00, 0xFFFF}, {0, 0, 0, 0}, {0, 0x8000, 0, 0xFFFF}};
     for (int i = 0; i < 4; ++i)
         for (int c = 0; c < 4; ++c) p[i * 4 + c] = px[i][c];
     Draw(0, 0, 4, 2, 4, 2);
@@ -150,7 +151,9 @@ TEST_F(Render, MagnificationRepeatsPixelsAndWidensGridLines) {
     for (int k = 0; k < 30; ++k) {
         for (int r = 0; r < 30; ++r) {
             const int px = k / 4, py = r / 4;
-            const Bytes want = (px % 4 == 0 || py % 4 == 0) ? kGrid : (px == 1 && py == 1) ? Bytes{255, 255, 0} : kWhite;
+            const Bytes want = (px % 4 == 0 || py % 4 == 0) ? kGrid
+                : (px == 1 && py == 1)                      ? Bytes{255, 255, 0}
+                                                            : kWhite;
             ASSERT_EQ(At(k, r), want) << k << "," << r;
         }
     }

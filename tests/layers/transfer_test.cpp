@@ -26,7 +26,7 @@ TEST_F(Transfer, RGBA32LoadsShiftedAndReadsBackExactly) {
 TEST_F(Transfer, BGRLoadSwapsToRGBAndSetsFullAlpha) {
     MakeImage(2, 2);
     const std::uint8_t bgr[] = {10, 20, 30, 1, 2, 3, 0, 0,  // row stride 8
-                                4, 5, 6, 7, 8, 9, 0, 0};
+                                4,  5,  6,  7, 8, 9, 0, 0};
     ORV_Load(bgr, 8, 1, 5);  // one column, rows clipped to the image
     EXPECT_EQ(ORV_GetRed64(0, 0), 30 << 8);
     EXPECT_EQ(ORV_GetGreen64(0, 0), 20 << 8);

@@ -56,7 +56,6 @@ TEST_F(MaskOps, ClearInvertAndEnable) {
     EXPECT_EQ(state().mask.MaskActive, 1);
 }
 
-
 // Loads RGBA32 pixels into the current layer, unmasked.
 void LoadPixels(const std::vector<std::uint8_t>& rgba) {
     ORV_LoadRGBA32(rgba.data(), static_cast<int>(api::Engine().ImageWidth) * 4, 0);
@@ -68,8 +67,9 @@ TEST_F(MaskOps, MaskAndCurrentLayerConvertBothWays) {
     state().mask.MaskPlane[1] = 0;
     state().mask.MaskPlane[2] = 0x00F0;
     ORV_CreateImageFromMask();
-    EXPECT_EQ(Pixels64(1), (std::vector<std::uint16_t>{0, 0, 0, 0xFFFF, 0xFF00, 0xFF00, 0xFF00, 0xFFFF, 0xFF00, 0xFF00,
-                                                       0xFF00, 0xFFFF}));
+    EXPECT_EQ(
+        Pixels64(1),
+        (std::vector<std::uint16_t>{0, 0, 0, 0xFFFF, 0xFF00, 0xFF00, 0xFF00, 0xFFFF, 0xFF00, 0xFF00, 0xFF00, 0xFFFF}));
     ORV_CreateAlphaFromMask();
     EXPECT_EQ(Pixels64(1)[3], 0xFFFF);
     EXPECT_EQ(Pixels64(1)[7], 0);
@@ -115,7 +115,7 @@ TEST(RGBToHSVHue, PrimaryAndSecondaryColours) {
     const struct {
         int r, g, b;
         float hue;
-    } cases[] = {{255, 0, 0, 0}, {255, 255, 0, 60}, {0, 255, 0, 120}, {0, 255, 255, 180},
+    } cases[] = {{255, 0, 0, 0},   {255, 255, 0, 60},  {0, 255, 0, 120},         {0, 255, 255, 180},
                  {0, 0, 255, 240}, {255, 0, 255, 300}, {255, 0, 1, 359.764709f}, {128, 64, 0, 30}};
     for (const auto& c : cases) {
         const HSV h = RGBToHSV(c.r, c.g, c.b);
@@ -191,7 +191,8 @@ TEST_F(MaskOps, ClearMaskedBlendsPartlySelectedPixelsAndMakesThemOpaque) {
     state().mask.MaskPlane[2] = 0;
     ORV_ClearMasked(0x1FF, 0, 128, 7);
     const auto p = Pixels64(1);
-    EXPECT_EQ(std::vector<std::uint16_t>(p.begin(), p.begin() + 4), (std::vector<std::uint16_t>{0xFF00, 0, 0x8000, 0x0700}));
+    EXPECT_EQ(std::vector<std::uint16_t>(p.begin(), p.begin() + 4),
+              (std::vector<std::uint16_t>{0xFF00, 0, 0x8000, 0x0700}));
     EXPECT_EQ(std::vector<std::uint16_t>(p.begin() + 4, p.begin() + 8),
               (std::vector<std::uint16_t>{0x7F80 + ((0x0A00 * 0x7FFF) >> 8 >> 8), (0x0A00 * 0x7FFF) >> 16,
                                           0x4000 + ((0x0A00 * 0x7FFF) >> 8 >> 8), 0xFFFF}));

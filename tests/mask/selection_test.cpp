@@ -70,8 +70,8 @@ TEST_F(Selection, ShapesQuantiseTheRestOfTheMaskTo8Bits) {
 TEST_F(Selection, SuccessiveSelectionsBuildOneMask) {
     ORV_CreateImage(nullptr, 6, 3, 8, 0);
     ORV_ClearMask(0xFFFF, 0xFFFF, 0xFFFF);
-    ORV_IPLMaskRectangle(0, 0, 2, 2, 0);   // add
-    ORV_IPLMaskRectangle(4, 0, 5, 0, 0);   // add another
+    ORV_IPLMaskRectangle(0, 0, 2, 2, 0);    // add
+    ORV_IPLMaskRectangle(4, 0, 5, 0, 0);    // add another
     ORV_IPLMaskRectangle(1, 1, 4, 1, 100);  // take a band out
     EXPECT_EQ(Picked(Mask(), 6, 0xFFFF), "xxx.xx/x...../xxx.../");
     ORV_IPLMaskRectangle(5, 2, 5, 2, 50);
@@ -101,13 +101,14 @@ TEST_F(Selection, EllipseFromItsCorners) {
 // A 5 x 3 layer: a red region on the left that touches a separate red spot only diagonally,
 // and a transparent pixel.
 class Wand : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         MakeImage(5, 3);
-        const char* rows = "rrw.r"
-                           "rwr.b"
-                           "wwwtg";
+        const char* rows =
+            "rrw.r"
+            "rwr.b"
+            "wwwtg";
         std::vector<std::uint8_t> px;
         for (const char* c = rows; *c; ++c) {
             std::uint8_t p[4] = {255, 255, 255, 255};
@@ -134,27 +135,24 @@ TEST_F(Wand, ModesPickByLikenessToTheClickedPixel) {
         const char* mode;
         const char* picked;
     } cases[] = {
-        {0, 0, 0, "Contiguous", "xx.../x..../...../"},
-        {0, 0, 0, "Non-Contiguous", "xx..x/x.x../...../"},
-        {0, 0, 1, "Contiguous", "xx.../x..../...../"},       // t = 1950 reaches the near reds, but they are not connected
-        {1, 0, 1, "Non-Contiguous", "xx.xx/x.xx./...../"},   // near reds too
-        {2, 0, 0, "Contiguous", "..x../...../...../"},       // no diagonal steps
-        {1, 1, 0, "Contiguous", "...../.x.../xxxx./"},       // the transparent pixel's colour is white in the copy
-        {3, 2, 0, "Non-Contiguous", "..x../.x.../xxxx./"},   // a transparent click reads white
-        {0, 0, 0, "Color Range", "xx..x/x.x../...../"},
-        {0, 0, 2, "Color Range", "xx.xx/x.xx./...../"},      // t = 5
+        {0, 0, 0, "Contiguous", "xx.../x..../...../"},      {0, 0, 0, "Non-Contiguous", "xx..x/x.x../...../"},
+        {0, 0, 1, "Contiguous", "xx.../x..../...../"},  // t = 1950 reaches the near reds, but they are not connected
+        {1, 0, 1, "Non-Contiguous", "xx.xx/x.xx./...../"},  // near reds too
+        {2, 0, 0, "Contiguous", "..x../...../...../"},      // no diagonal steps
+        {1, 1, 0, "Contiguous", "...../.x.../xxxx./"},      // the transparent pixel's colour is white in the copy
+        {3, 2, 0, "Non-Contiguous", "..x../.x.../xxxx./"},  // a transparent click reads white
+        {0, 0, 0, "Color Range", "xx..x/x.x../...../"},     {0, 0, 2, "Color Range", "xx.xx/x.xx./...../"},  // t = 5
         {4, 1, 0, "Luminance Range", "xx..x/x.x.x/...../"},  // blue and red are 85, near red 84
         {4, 2, 0, "Hue Range", "..x../.x.../xxxxx/"},        // green hue; white has none, so it matches
         {3, 2, 0, "Hue Range", "xxxxx/xxxxx/xxxxx/"},        // a grey click picks every pixel
-        {0, 0, 0, "contiguous", "...../...../...../"},
-        {0, 0, 0, nullptr, "...../...../...../"},
-        {5, 0, 0, "Contiguous", "...../...../...../"},
-        {0, 3, 0, "Contiguous", "...../...../...../"},
+        {0, 0, 0, "contiguous", "...../...../...../"},      {0, 0, 0, nullptr, "...../...../...../"},
+        {5, 0, 0, "Contiguous", "...../...../...../"},      {0, 3, 0, "Contiguous", "...../...../...../"},
         {-1, 0, 0, "Non-Contiguous", "...../...../...../"},
     };
     const auto layer = Pixels64(1);
     for (const auto& c : cases)
-        EXPECT_EQ(Wanded(c.x, c.y, c.tolerance, c.mode), c.picked) << c.x << "," << c.y << " " << (c.mode ? c.mode : "null");
+        EXPECT_EQ(Wanded(c.x, c.y, c.tolerance, c.mode), c.picked)
+            << c.x << "," << c.y << " " << (c.mode ? c.mode : "null");
     EXPECT_EQ(Pixels64(1), layer) << "the wand never writes the layer";
     EXPECT_FALSE(state().processing.SrcBuffer32.present());
 }

@@ -5,7 +5,7 @@ namespace orv::test {
 namespace {
 
 class BlendBufferTest : public PaintTest {
-protected:
+  protected:
     void SetUp() override {
         PaintTest::SetUp();
         MakeImage(20, 20, 1, 16);
@@ -13,10 +13,12 @@ protected:
         ORV_SetBlendStrength(128);
         Fill(1, 0xFF00, 0x8000, 0x0100, 0xFFFF);
         std::uint16_t* b = state().BlendBuffer.Pixels.data();
-        for (std::size_t i = 0; i < 256; ++i) b[i * 4] = 0x1111, b[i * 4 + 1] = 0x2222, b[i * 4 + 2] = 0x3333, b[i * 4 + 3] = 0x4444;
+        for (std::size_t i = 0; i < 256; ++i)
+            b[i * 4] = 0x1111, b[i * 4 + 1] = 0x2222, b[i * 4 + 2] = 0x3333, b[i * 4 + 3] = 0x4444;
     }
     const std::uint16_t* Carried(int row, int column) {
-        return state().BlendBuffer.Pixels.data() + (static_cast<std::size_t>(row) * 16 + static_cast<std::size_t>(column)) * 4;
+        return state().BlendBuffer.Pixels.data() +
+            (static_cast<std::size_t>(row) * 16 + static_cast<std::size_t>(column)) * 4;
     }
     std::array<std::uint16_t, 4> CarriedPixel(int row, int column) {
         const std::uint16_t* p = Carried(row, column);
@@ -30,7 +32,7 @@ TEST_F(BlendBufferTest, ColorStrengthMixesTheToolColourIntoThePickUp) {
         std::array<std::uint16_t, 4> opaque;  // over (0xFF00, 0x8000, 0x0100, 0xFFFF), colour (0, 0x6400, 0xFF00)
     };
     const Case cases[] = {
-        {0, {0xFF00, 0x8001, 0x0101, 0xFFFF}},  // the canvas + 1, limited to 0xFF00
+        {0, {0xFF00, 0x8001, 0x0101, 0xFFFF}},    // the canvas + 1, limited to 0xFF00
         {256, {0x0001, 0x6401, 0xFF00, 0xFFFF}},  // the tool colour + 1
         {128, {0x7F81, 0x7201, 0x8001, 0xFFFF}},
     };
@@ -60,7 +62,9 @@ TEST_F(BlendBufferTest, ClippedSquareSetsTheAlphaOutsideTheImage) {
         SetUp();
         ORV_CopyBlendBufferSurface(2, 10, 0, flag);  // left = -3: buffer columns 0..2 are outside
         for (int column = 0; column < 3; ++column)
-            EXPECT_EQ(CarriedPixel(4, column), (std::array<std::uint16_t, 4>{0x1111, 0x2222, 0x3333, static_cast<std::uint16_t>(flag ? 0xFFFF : 0)}));
+            EXPECT_EQ(
+                CarriedPixel(4, column),
+                (std::array<std::uint16_t, 4>{0x1111, 0x2222, 0x3333, static_cast<std::uint16_t>(flag ? 0xFFFF : 0)}));
         EXPECT_EQ(CarriedPixel(4, 3), (std::array<std::uint16_t, 4>{0xFF00, 0x8001, 0x0101, 0xFFFF}));
         EXPECT_EQ(Carried(12, 12)[3], 0x4444);  // beyond the tool square nothing changes
     }
@@ -84,7 +88,7 @@ TEST_F(BlendBufferTest, SourcesAndStrengthZero) {
     ORV_CopyBlendBufferLayer(2, 10, 10, 0);
     EXPECT_EQ(Carried(5, 5)[0], 0x0301);
     ORV_CopyBlendBufferLayer(64, 10, 10, 0);  // no such slot
-    ORV_CopyBlendBufferTrace(10, 10, 0);       // slot 0 has no plane
+    ORV_CopyBlendBufferTrace(10, 10, 0);      // slot 0 has no plane
     EXPECT_EQ(Carried(5, 5)[0], 0x0301);
     // The undo copy holds the layer as it was before the change: both names read it.
     ORV_SaveUndoBackBuffer(1);

@@ -10,7 +10,7 @@ namespace orv::test {
 namespace {
 
 class DabPathsTest : public PaintTest {
-protected:
+  protected:
     void TearDown() override {
         dab::SetDabPaths(dab::DabPaths::FastVector);
         PaintTest::TearDown();
@@ -32,7 +32,10 @@ TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
                     std::uint16_t* p = Pixel(1, x, y);
                     const int kind = pick(4);
                     for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<std::uint16_t>(random());
-                    p[3] = kind == 0 ? 0 : kind == 1 ? 0xFFFF : kind == 2 ? 0xFF00 : static_cast<std::uint16_t>(random());
+                    p[3] = kind == 0 ? 0
+                        : kind == 1  ? 0xFFFF
+                        : kind == 2  ? 0xFF00
+                                     : static_cast<std::uint16_t>(random());
                 }
             ORV_SetSize(3 + pick(21));
             SetTool(pick(4) == 0 ? 0.7f : 1.0f, pick(2) * 2, 150, 200, pick(3) * 100, pick(2) * 30, 2);
@@ -41,7 +44,8 @@ TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
             ORV_SetSolidBrushMode(pick(5) == 0);
             ORV_SetColor(pick(256), pick(256), pick(256));
             if (pick(3) == 0)
-                for (std::size_t i = 0; i < 37 * 29; ++i) state().mask.MaskPlane[i] = static_cast<std::uint16_t>(random());
+                for (std::size_t i = 0; i < 37 * 29; ++i)
+                    state().mask.MaskPlane[i] = static_cast<std::uint16_t>(random());
             if (pick(3) == 0) {
                 ORV_CreateTexture(1);
             }
@@ -55,7 +59,8 @@ TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
                 std::uint16_t* b = state().BlendBuffer.Pixels.data();
                 for (std::size_t i = 0; i < 24 * 24; ++i) {
                     for (int ch = 0; ch < 3; ++ch) b[i * 4 + ch] = static_cast<std::uint16_t>(random());
-                    b[i * 4 + 3] = pick(3) == 0 ? 0xFFFF : static_cast<std::uint16_t>(random() % (pick(2) == 0 ? 4 : 65536));
+                    b[i * 4 + 3] =
+                        pick(3) == 0 ? 0xFFFF : static_cast<std::uint16_t>(random() % (pick(2) == 0 ? 4 : 65536));
                 }
             }
             for (int dab = 0; dab < 6; ++dab) {
@@ -76,7 +81,6 @@ TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
     }
 }
 
-
 // The kernels' shortcuts: grit holes (pairs of no and full coverage), fully covered tip
 // centres, odd row ends, uniform canvases (opaque, 0xFF00, clear) and the paint layer as the
 // target, with dabs laid over each other so that later ones meet what earlier ones left.
@@ -89,7 +93,8 @@ TEST_F(DabPathsTest, ShortcutsOfTheKernelsEqualTheGeneralPath) {
             std::mt19937 random(static_cast<unsigned>(1000 + round));
             auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
             MakeImage(41, 33, 1, 32);
-            const std::uint16_t alpha = std::array<std::uint16_t, 3>{0xFFFF, 0xFF00, 0}[static_cast<std::size_t>(pick(3))];
+            const std::uint16_t alpha =
+                std::array<std::uint16_t, 3>{0xFFFF, 0xFF00, 0}[static_cast<std::size_t>(pick(3))];
             Fill(1, static_cast<std::uint16_t>(random()), static_cast<std::uint16_t>(random()),
                  static_cast<std::uint16_t>(random()), alpha);
             const bool paintLayer = pick(3) == 0;

@@ -10,11 +10,11 @@ namespace orv::test {
 namespace {
 
 class DabTest : public PaintTest {
-public:
+  public:
     using PaintTest::SetTool;
     using PaintTest::state;
 
-protected:
+  protected:
     // A W x H opaque white (0xFF00, alpha 0xFFFF) layer, a hard disc and black paint.
     void SetUpCanvas(int width, int height, int toolSize, int toolBuffer = 16) {
         MakeImage(width, height, 1, toolBuffer);
@@ -28,23 +28,27 @@ protected:
         ORV_SetPixLumVary(0);
         state().undo.DirtyRect = ResetDirtyRect(state());
     }
-public:
+
+  public:
     // Every tip value set to v.
     void FlatTip(std::uint16_t v) {
         std::fill(state().tip.TipPlane.data(), state().tip.TipPlane.data() + state().tip.TipPlane.size(), v);
     }
-protected:
+
+  protected:
     // Tip value of tip pixel (x, y) for the patterned tips below: distinct and never 0.
     static std::uint16_t Pattern(int x, int y) { return static_cast<std::uint16_t>(0x1000 + y * 0x400 + x * 0x40); }
     void PatternTip() {
         const int s = state().ToolBufferSize;
         for (int y = 0; y < s; ++y)
             for (int x = 0; x < s; ++x)
-                state().tip.TipPlane[static_cast<std::size_t>(y * s + x)] = x < state().tool.Size && y < state().tool.Size ? Pattern(x, y) : 0;
+                state().tip.TipPlane[static_cast<std::size_t>(y * s + x)] =
+                    x < state().tool.Size && y < state().tool.Size ? Pattern(x, y) : 0;
     }
     // Black over 0xFF00 at coverage a.
     static std::uint16_t BlackOverWhite(std::uint32_t a) {
-        return static_cast<std::uint16_t>(dab::Composite(MixResult{0, 0, 0, 0xFFFF}, MixPixel{0xFF00, 0xFF00, 0xFF00, 0xFFFF}, a).R);
+        return static_cast<std::uint16_t>(
+            dab::Composite(MixResult{0, 0, 0, 0xFFFF}, MixPixel{0xFF00, 0xFF00, 0xFF00, 0xFFFF}, a).R);
     }
 };
 
@@ -62,7 +66,8 @@ TEST(DabPixel, CompositeAddsOneOnlyBelowFullCoverage) {
 TEST(DabPixel, DestinationTintFollowsTransparency) {
     const MixPixel S{0x1000, 0x2000, 0x3000, 0xFFFF};
     const MixPixel clear = dab::TintDestination(MixPixel{9, 9, 9, 0}, S, 5);
-    EXPECT_EQ((std::array{clear.R, clear.G, clear.B, clear.A}), (std::array<std::uint32_t, 4>{0x1000, 0x2000, 0x3000, 0}));
+    EXPECT_EQ((std::array{clear.R, clear.G, clear.B, clear.A}),
+              (std::array<std::uint32_t, 4>{0x1000, 0x2000, 0x3000, 0}));
     const MixPixel opaque = dab::TintDestination(MixPixel{9, 9, 9, 0xFFFF}, S, 0xFFFF);
     EXPECT_EQ(opaque.R, 9u);
     // Half transparent at full coverage: w = min(0xFFFF, 3 * 0x7FFF) = 0xFFFF, all source.
@@ -108,9 +113,9 @@ TEST_F(DabTest, ClippingAtEveryEdgeKeepsTheTipAligned) {
         int x, y;
         Rect dirty;
     };
-    const Case cases[] = {{0, 0, {0, 0, 5, 5}},       {19, 0, {14, 0, 19, 5}},  {0, 13, {0, 8, 5, 13}},
-                          {19, 13, {14, 8, 19, 13}},  {10, 6, {5, 1, 15, 11}},  {-3, 6, {0, 1, 2, 11}},
-                          {22, 6, {17, 1, 19, 11}},   {10, -4, {5, 0, 15, 1}},  {10, 17, {5, 12, 15, 13}}};
+    const Case cases[] = {{0, 0, {0, 0, 5, 5}},      {19, 0, {14, 0, 19, 5}}, {0, 13, {0, 8, 5, 13}},
+                          {19, 13, {14, 8, 19, 13}}, {10, 6, {5, 1, 15, 11}}, {-3, 6, {0, 1, 2, 11}},
+                          {22, 6, {17, 1, 19, 11}},  {10, -4, {5, 0, 15, 1}}, {10, 17, {5, 12, 15, 13}}};
     for (const Case& c : cases) {
         SetUpCanvas(20, 14, 10);
         PatternTip();
@@ -163,14 +168,43 @@ TEST_F(DabTest, CoverageRules) {
     };
     const Case cases[] = {
         {"alpha 50", [](DabTest&) { ORV_SetAlpha(50); }, BlackOverWhite(32767)},
-        {"texture 128", [](DabTest& t) { t.state().tip.Texture = kit::Buffer<std::uint8_t>::Allocate(400); std::memset(t.state().tip.Texture.data(), 128, 400); }, BlackOverWhite(0x7FFF)},
-        {"texture 250", [](DabTest& t) { t.state().tip.Texture = kit::Buffer<std::uint8_t>::Allocate(400); std::memset(t.state().tip.Texture.data(), 250, 400); }, BlackOverWhite((250 * 0xFFFF) >> 8)},
-        {"mask 0", [](DabTest& t) { std::fill(t.state().mask.MaskPlane.data(), t.state().mask.MaskPlane.data() + 400, 0); }, 0xFF00},
-        {"mask 0x8000", [](DabTest& t) { std::fill(t.state().mask.MaskPlane.data(), t.state().mask.MaskPlane.data() + 400, 0x8000); }, BlackOverWhite(0x7FFF)},
-        {"mask off", [](DabTest& t) { std::fill(t.state().mask.MaskPlane.data(), t.state().mask.MaskPlane.data() + 400, 0); ORV_EnableMask(0); }, 0},
-        {"density 0 with grit", [](DabTest& t) { t.SetTool(1.0f, 2, 255, 255, 0); ORV_SetDensity(0); }, 0xFF00},
+        {"texture 128",
+         [](DabTest& t) {
+             t.state().tip.Texture = kit::Buffer<std::uint8_t>::Allocate(400);
+             std::memset(t.state().tip.Texture.data(), 128, 400);
+         },
+         BlackOverWhite(0x7FFF)},
+        {"texture 250",
+         [](DabTest& t) {
+             t.state().tip.Texture = kit::Buffer<std::uint8_t>::Allocate(400);
+             std::memset(t.state().tip.Texture.data(), 250, 400);
+         },
+         BlackOverWhite((250 * 0xFFFF) >> 8)},
+        {"mask 0",
+         [](DabTest& t) { std::fill(t.state().mask.MaskPlane.data(), t.state().mask.MaskPlane.data() + 400, 0); },
+         0xFF00},
+        {"mask 0x8000",
+         [](DabTest& t) { std::fill(t.state().mask.MaskPlane.data(), t.state().mask.MaskPlane.data() + 400, 0x8000); },
+         BlackOverWhite(0x7FFF)},
+        {"mask off",
+         [](DabTest& t) {
+             std::fill(t.state().mask.MaskPlane.data(), t.state().mask.MaskPlane.data() + 400, 0);
+             ORV_EnableMask(0);
+         },
+         0},
+        {"density 0 with grit",
+         [](DabTest& t) {
+             t.SetTool(1.0f, 2, 255, 255, 0);
+             ORV_SetDensity(0);
+         },
+         0xFF00},
         {"density 0 without grit", [](DabTest&) { ORV_SetDensity(0); }, 0},
-        {"solid soft tip", [](DabTest& t) { t.FlatTip(3); ORV_SetSolidBrushMode(1); }, 0},
+        {"solid soft tip",
+         [](DabTest& t) {
+             t.FlatTip(3);
+             ORV_SetSolidBrushMode(1);
+         },
+         0},
         {"soft tip", [](DabTest& t) { t.FlatTip(3); }, BlackOverWhite(3)},
         {"alpha lock keeps colour rules", [](DabTest& t) { t.state().layers.Layers[1].AlphaLock = 1; }, 0},
     };
@@ -266,7 +300,8 @@ TEST_F(DabTest, ImageBrushModeShapesTheDabByTheCarriedAlpha) {
     }
     bb[(5 * 16 + 5) * 4 + 3] = 0x8000;  // tip pixel (5, 5) is the dab centre
     ORV_DrawDabGrit(10, 10);
-    EXPECT_EQ(Pixel(1, 10, 10)[0], dab::Composite(MixResult{0x1000, 0, 0, 0xFFFF}, MixPixel{0xFF00, 0, 0, 0xFFFF}, 0x7FFF).R);
+    EXPECT_EQ(Pixel(1, 10, 10)[0],
+              dab::Composite(MixResult{0x1000, 0, 0, 0xFFFF}, MixPixel{0xFF00, 0, 0, 0xFFFF}, 0x7FFF).R);
     EXPECT_EQ(Pixel(1, 9, 10)[0], dab::Composite(MixResult{0x1000, 0, 0, 0xFFFF}, MixPixel{0xFF00, 0, 0, 0xFFFF}, 1).R);
 }
 
@@ -274,7 +309,8 @@ TEST_F(DabTest, BlendPathPaintsTheCarriedColourAndRemixesIt) {
     SetUpCanvas(20, 20, 10);
     SetTool(1.0f, 0, 0, 0, 0, 0, 0, 64, 0, 1);
     std::uint16_t* bb = state().BlendBuffer.Pixels.data();
-    for (std::size_t i = 0; i < 256; ++i) bb[i * 4] = 0x1000, bb[i * 4 + 1] = 0x2000, bb[i * 4 + 2] = 0x3000, bb[i * 4 + 3] = 0xFFFF;
+    for (std::size_t i = 0; i < 256; ++i)
+        bb[i * 4] = 0x1000, bb[i * 4 + 1] = 0x2000, bb[i * 4 + 2] = 0x3000, bb[i * 4 + 3] = 0xFFFF;
     ORV_DrawDabGrit(10, 10);
     EXPECT_EQ(Pixel(1, 10, 10)[0], 0x1000);
     const std::uint16_t* carried = bb + (5 * 16 + 5) * 4;
@@ -286,7 +322,8 @@ TEST_F(DabTest, BlendPathPaintsTheCarriedColourAndRemixesIt) {
     SetTool(1.0f, 0, 0, 0, 0, 0, 0, 64, 128, 0);
     ORV_SetColor(255, 0, 0);
     bb = state().BlendBuffer.Pixels.data();
-    for (std::size_t i = 0; i < 256; ++i) bb[i * 4] = 0, bb[i * 4 + 1] = 0x2000, bb[i * 4 + 2] = 0x3000, bb[i * 4 + 3] = 0xFFFF;
+    for (std::size_t i = 0; i < 256; ++i)
+        bb[i * 4] = 0, bb[i * 4 + 1] = 0x2000, bb[i * 4 + 2] = 0x3000, bb[i * 4 + 3] = 0xFFFF;
     ORV_DrawDabGrit(10, 10);
     EXPECT_EQ(Pixel(1, 10, 10)[0], (128 * 0xFF00) >> 8);
     EXPECT_EQ(Pixel(1, 10, 10)[1], (128 * 0x2000) >> 8);
@@ -430,7 +467,7 @@ namespace {
 // One-pixel dabs over a transparent pixel at full coverage write the source S exactly, so the
 // variations can be read off against the generator's draws replayed here.
 class VariationTest : public PaintTest {
-protected:
+  protected:
     void SetUp() override {
         PaintTest::SetUp();
         MakeImage(8, 8, 1, 8);
@@ -448,7 +485,9 @@ protected:
         const std::uint16_t* p = Pixel(1, x, y);
         return {p[0], p[1], p[2], p[3]};
     }
-    static std::uint16_t Limit(std::int64_t v) { return static_cast<std::uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v); }
+    static std::uint16_t Limit(std::int64_t v) {
+        return static_cast<std::uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v);
+    }
 };
 
 TEST_F(VariationTest, PerDabColourOffsetMovesAllFourChannels) {
@@ -457,7 +496,9 @@ TEST_F(VariationTest, PerDabColourOffsetMovesAllFourChannels) {
         RandomState r = Replay();
         const std::int64_t d = (7 / 2 - Draw(r) % 7) * 256;
         ORV_DrawDabGrit(dab, 0);
-        EXPECT_EQ(At(dab, 0), (std::array<std::uint16_t, 4>{Limit(0x6400 + d), Limit(0x9600 + d), Limit(0xC800 + d), Limit(0xFFFF + d)}))
+        EXPECT_EQ(
+            At(dab, 0),
+            (std::array<std::uint16_t, 4>{Limit(0x6400 + d), Limit(0x9600 + d), Limit(0xC800 + d), Limit(0xFFFF + d)}))
             << dab;
         EXPECT_EQ(state().random.GeneratorState, r.GeneratorState);
     }
@@ -469,13 +510,15 @@ TEST_F(VariationTest, PlainPathDrawsAPixelOffsetAndReadsTheLuminanceTable) {
     const std::uint8_t* lum = state().tool.LumVaryTable.data.data();
     for (int dab = 0; dab < 6; ++dab) {
         RandomState r = Replay();
-        Draw(r);                                  // the row's colour-table position (unread here)
-        const int lumPosition = Draw(r) % 8;      // the row's luminance-table position
+        Draw(r);                                             // the row's colour-table position (unread here)
+        const int lumPosition = Draw(r) % 8;                 // the row's luminance-table position
         const std::int64_t d = (9 / 2 - Draw(r) % 9) * 256;  // the pixel's own draw
         const int b = lum[lumPosition];
         auto vary = [&](std::int64_t ch) { return static_cast<std::uint16_t>(dab::LumVary(Limit(ch + d), 20, b)); };
         ORV_DrawDabGrit(dab, 1);
-        EXPECT_EQ(At(dab, 1), (std::array<std::uint16_t, 4>{vary(0x6400), vary(0x9600), vary(0xC800), Limit(0xFFFF + d)})) << dab;
+        EXPECT_EQ(At(dab, 1),
+                  (std::array<std::uint16_t, 4>{vary(0x6400), vary(0x9600), vary(0xC800), Limit(0xFFFF + d)}))
+            << dab;
     }
 }
 
@@ -488,7 +531,8 @@ TEST_F(VariationTest, BlendPathReadsTheColourTable) {
     RandomState r = Replay();
     const std::int64_t d = (9 / 2 - table[Draw(r) % 8] % 9) * 256;
     ORV_DrawDabGrit(2, 2);
-    EXPECT_EQ(At(2, 2), (std::array<std::uint16_t, 4>{Limit(0x4000 + d), Limit(0x5000 + d), Limit(0x6000 + d), 0xFFFF}));
+    EXPECT_EQ(At(2, 2),
+              (std::array<std::uint16_t, 4>{Limit(0x4000 + d), Limit(0x5000 + d), Limit(0x6000 + d), 0xFFFF}));
     EXPECT_EQ(state().random.GeneratorState, r.GeneratorState);  // no per-pixel draw on this path
 }
 

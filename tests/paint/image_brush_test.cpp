@@ -9,7 +9,7 @@ namespace orv::test {
 namespace {
 
 class ImageBrushTest : public PaintTest {
-protected:
+  protected:
     void SetUp() override {
         PaintTest::SetUp();
         MakeImage(16, 16, 1, 8);
@@ -29,7 +29,7 @@ protected:
                 std::copy(p.begin(), p.end(), rgba.begin() + (static_cast<std::ptrdiff_t>(y) * w + x) * 4);
             }
         const std::string path = ::testing::TempDir() + "orv_brush_" + std::to_string(files_.size()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
         EXPECT_TRUE(kit::WritePNG(path.c_str(), kit::ImageView{rgba.data(), w, h, 4, w * 4}));
         files_.push_back(path);
         return path;
@@ -39,11 +39,13 @@ protected:
     }
     const BrushPicture& Brush() { return state().imageBrush.ImageBrush; }
     std::array<std::uint16_t, 4> BrushPixel(const BrushPicture& b, int x, int y) {
-        const std::uint16_t* p = b.Pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.Width) + static_cast<std::size_t>(x)) * 4;
+        const std::uint16_t* p = b.Pixels.data() +
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.Width) + static_cast<std::size_t>(x)) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
     std::array<std::uint16_t, 4> Carried(int row, int column) {
-        const std::uint16_t* p = state().BlendBuffer.Pixels.data() + (static_cast<std::size_t>(row) * 8 + static_cast<std::size_t>(column)) * 4;
+        const std::uint16_t* p = state().BlendBuffer.Pixels.data() +
+            (static_cast<std::size_t>(row) * 8 + static_cast<std::size_t>(column)) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 
@@ -57,7 +59,9 @@ TEST_F(ImageBrushTest, FillAndColourUseTheScaleOf257) {
     state().imageBrush.ImageBrush = BrushPicture{};
     ORV_ColorImageBrush(1, 2, 3);  // none yet: an opaque brush of that colour
     EXPECT_EQ(BrushPixel(Brush(), 0, 0), (std::array<std::uint16_t, 4>{257, 514, 771, 0xFFFF}));
-    const std::string path = Picture(3, 2, [](int x, int y) { return std::array<std::uint8_t, 4>{9, 9, 9, static_cast<std::uint8_t>(x * 50 + y)}; });
+    const std::string path = Picture(3, 2, [](int x, int y) {
+        return std::array<std::uint8_t, 4>{9, 9, 9, static_cast<std::uint8_t>(x * 50 + y)};
+    });
     ORV_LoadImageBrush(path.c_str());
     ORV_ColorImageBrush(300, 0, 0);  // keeps every alpha
     EXPECT_EQ(BrushPixel(Brush(), 2, 1), (std::array<std::uint16_t, 4>{44 * 257, 0, 0, (100 + 1) << 8}));
@@ -124,7 +128,9 @@ TEST_F(ImageBrushTest, CopyFromBlendsWithWhatTheBufferCarried) {
     // 100 x 2.55 is 254.99999999999997 in double precision: k = 254, so keeping everything
     // still takes 1/256 of the brush.
     ORV_CopyFromImageBrush(100);
-    EXPECT_EQ(Carried(1, 1), (std::array<std::uint16_t, 4>{(254 * 0x4000 + 0xFFFF) >> 8, (254 * 0x4000) >> 8, (254 * 0x4000 + 0xFFFF) >> 8, (254 * 0x4000 + 0xFFFF) >> 8}));
+    EXPECT_EQ(Carried(1, 1),
+              (std::array<std::uint16_t, 4>{(254 * 0x4000 + 0xFFFF) >> 8, (254 * 0x4000) >> 8,
+                                            (254 * 0x4000 + 0xFFFF) >> 8, (254 * 0x4000 + 0xFFFF) >> 8}));
     EXPECT_EQ(Carried(5, 5)[0], 0x4000);  // beyond the brush
     ORV_CopyFromImageBrush(0);
     EXPECT_EQ(Carried(3, 0), (std::array<std::uint16_t, 4>{0xFFFF, 0, 0xFFFF, 0xFFFF}));
@@ -180,7 +186,10 @@ TEST_F(ImageBrushTest, TipPictureIsGreyedAndScaled) {
 TEST_F(ImageBrushTest, GritPictureCropsTheGreyPictureIntoEveryMap) {
     MakeImage(16, 16, 1, 40);
     ORV_SetSize(6);
-    const std::string big = Picture(40, 40, [](int x, int y) { return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y)}; });
+    const std::string big = Picture(40, 40, [](int x, int y) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(x * 6),
+                                           static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y)};
+    });
     ORV_SetTool(1.0f, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, big.c_str(), "", 0);
     EXPECT_EQ(state().tool.DrawingLengthLeft, 8);
     EXPECT_EQ(state().tip.GritInUse.map, 4);

@@ -34,8 +34,8 @@ TEST(MixModes, PerChannelModesAreFadedTowardsTheSource) {
         int code;
         std::uint32_t faded;
     };
-    const Case cases[] = {{33, 0x26C0}, {34, 0x8AC0}, {35, 0x3FC0}, {36, 0x71C0}, {37, 0x3FC0}, {38, 0xA3C0},
-                          {39, 0x71C0}, {40, 0x3FC1}, {41, 0x3FC0}, {42, 0x3FC0}, {43, 0x9315}, {44, 0x0DC0},
+    const Case cases[] = {{33, 0x26C0}, {34, 0x8AC0}, {35, 0x3FC0}, {36, 0x71C0}, {37, 0x3FC0},  {38, 0xA3C0},
+                          {39, 0x71C0}, {40, 0x3FC1}, {41, 0x3FC0}, {42, 0x3FC0}, {43, 0x9315},  {44, 0x0DC0},
                           {45, 0x506A}, {46, 0x26C0}, {47, 0xA3C0}, {48, 0x0DC0}, {261, 0x506A}, {262, 0x0DC0}};
     for (const Case& c : cases) {
         const MixResult m = BrushMix(c.code, Grey(0x8000, 0x1234), Grey(0x4000, 0x5678), Params(200));
@@ -50,7 +50,8 @@ TEST(MixModes, WorkedEdgeValues) {
     // multiply: (0xFF00 * 0x8000) >> 16 = 0x7F80, faded at 255: 0x7F00.
     EXPECT_EQ(BrushMix(33, Grey(0xFF00), Grey(0x8000), Params(255)).R, 0x7F00u);
     // darken at amount 0 is the plain source at 255/256, whatever d is.
-    for (std::uint32_t d : {0u, 0x1234u, 0xFFFFu}) EXPECT_EQ(BrushMix(35, Grey(d), Grey(0x8000), Params(0)).R, (255u * 0x8000) >> 8);
+    for (std::uint32_t d : {0u, 0x1234u, 0xFFFFu})
+        EXPECT_EQ(BrushMix(35, Grey(d), Grey(0x8000), Params(0)).R, (255u * 0x8000) >> 8);
     EXPECT_EQ(mix::Dodge(0x8000, 0xFFFE), 0xFFFFu);  // 2^31 before the limit
     EXPECT_EQ(mix::Dodge(0x1234, 0xFFFF), 0xFFFFu);
     EXPECT_EQ(mix::Burn(0, 1), 0u);
@@ -73,16 +74,17 @@ TEST(MixModes, BankModesChooseByTheSourceAverage) {
         std::uint32_t L;
         int bank;  // -1: keep the destination
     };
-    const Case cases[] = {{249, 0x7FFE, 0}, {249, 0x7FFF, 1}, {250, 0x5554, 0}, {250, 0x5555, 1}, {250, 0xAAAA, 2},
-                          {251, 0x3FFE, 0}, {251, 0x3FFF, 1}, {251, 0xBFFE, 2}, {251, 0xBFFF, 3}, {253, 0x7FFE, 0},
-                          {254, 0x8000, 0}, {255, 0x4FFE, 0}, {255, 0xC000, 1}, {259, 0x2FFF, 0}, {259, 0x3000, -1},
+    const Case cases[] = {{249, 0x7FFE, 0}, {249, 0x7FFF, 1},  {250, 0x5554, 0},  {250, 0x5555, 1},  {250, 0xAAAA, 2},
+                          {251, 0x3FFE, 0}, {251, 0x3FFF, 1},  {251, 0xBFFE, 2},  {251, 0xBFFF, 3},  {253, 0x7FFE, 0},
+                          {254, 0x8000, 0}, {255, 0x4FFE, 0},  {255, 0xC000, 1},  {259, 0x2FFF, 0},  {259, 0x3000, -1},
                           {260, 0xDFFF, 0}, {260, 0xDFFE, -1}, {256, 0x4FFE, -1}, {257, 0xC000, -1}, {258, 0x4FFE, -1},
                           {258, 0xC000, -1}};
     const MixPixel D{0x1111, 0x2222, 0x3333, 0x4444};
     for (const Case& c : cases) {
         const MixResult m = BrushMix(c.code, D, Grey(c.L, 0x9999), p);
         if (c.bank < 0) {
-            EXPECT_EQ((std::array{m.R, m.G, m.B, m.As}), (std::array<std::uint32_t, 4>{0x1111, 0x2222, 0x3333, 0x4444})) << c.code;
+            EXPECT_EQ((std::array{m.R, m.G, m.B, m.As}), (std::array<std::uint32_t, 4>{0x1111, 0x2222, 0x3333, 0x4444}))
+                << c.code;
         } else {
             EXPECT_EQ(m.R, faded(kBanks[c.bank], c.L)) << c.code << " " << c.L;
             EXPECT_EQ(m.B, faded(kBanks[8 + c.bank], c.L)) << c.code << " " << c.L;

@@ -9,7 +9,7 @@
 namespace orv::test {
 
 class PaintTest : public EngineTest {
-protected:
+  protected:
     // A hard disc of `size`, full opacity, every grit value passing, mode 32.
     void MakeTool(int size, int softness = 0, float tipStrength = 1.0f) {
         ORV_SetSize(size);
@@ -25,11 +25,13 @@ protected:
 
     std::uint16_t* Pixel(int layer, int x, int y) {
         return state().layers.Layers[static_cast<std::size_t>(layer)].Pixels.data() +
-               (static_cast<std::size_t>(y) * static_cast<std::size_t>(state().ImageWidth) + static_cast<std::size_t>(x)) * 4;
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(state().ImageWidth) + static_cast<std::size_t>(x)) *
+            4;
     }
     std::uint16_t* PaintPixel(int x, int y) {
         return state().PaintLayer.Pixels.data() +
-               (static_cast<std::size_t>(y) * static_cast<std::size_t>(state().ImageWidth) + static_cast<std::size_t>(x)) * 4;
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(state().ImageWidth) + static_cast<std::size_t>(x)) *
+            4;
     }
     void Fill(int layer, std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t a) {
         for (int y = 0; y < state().ImageHeight; ++y)

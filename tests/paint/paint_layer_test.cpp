@@ -8,7 +8,7 @@ namespace orv::test {
 namespace {
 
 class PaintLayerTest : public PaintTest {
-protected:
+  protected:
     void SetUp() override {
         PaintTest::SetUp();
         MakeImage(16, 12, 2, 16);
@@ -81,7 +81,8 @@ TEST_F(PaintLayerTest, MergeCompositesWithTheLayerMaskAboveAndClears) {
         // The expected result: the compositor's, with or without slot 3 as the mask.
         std::vector<std::uint16_t> expected = Pixels64(2);
         const ConstPlane64 source{state().PaintLayer.Pixels.data(), 16, 12, 64};
-        const ConstPlane64 mask = visible ? ConstPlane64{state().layers.Layers[3].Pixels.data(), 16, 12, 64} : ConstPlane64{};
+        const ConstPlane64 mask =
+            visible ? ConstPlane64{state().layers.Layers[3].Pixels.data(), 16, 12, 64} : ConstPlane64{};
         CompositeLayer(source, 0, 0, 16, 12, mask, Plane64{expected.data(), 16, 12, 64}, 2, visible ? 34 : 0, 153, 0);
         ORV_MergePaintLayer(2);
         EXPECT_EQ(Pixels64(2), expected);

@@ -46,11 +46,11 @@ TEST_F(TipTest, InversionAndStrength) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) ASSERT_EQ(Tip(x, y), 0);  // a hard ring has no width
     SetTool(1.0f, 0, 0, 0, 255, 0, 0, 0, 0, 0, 1);
-    EXPECT_EQ(Tip(4, 4), 0);       // the centre of a soft ring
-    EXPECT_GT(Tip(8, 4), 40000);   // rising towards the rim
+    EXPECT_EQ(Tip(4, 4), 0);      // the centre of a soft ring
+    EXPECT_GT(Tip(8, 4), 40000);  // rising towards the rim
     SetTool(0.5f, 0, 0, 0, 0);
     EXPECT_EQ(Tip(4, 4), 32767);
-    SetTool(3.0f, 0, 0, 0, 0);     // out of range strengths clamp
+    SetTool(3.0f, 0, 0, 0, 0);  // out of range strengths clamp
     EXPECT_EQ(Tip(4, 4), 0xFFFF);
     SetTool(-1.0f, 0, 0, 0, 0);
     EXPECT_EQ(Tip(4, 4), 0);
@@ -90,7 +90,8 @@ TEST_F(TipTest, GritScatterFollowsTheSeededDraws) {
     const auto expected = ReferenceScatter(state(), 10, 3, 120, 200);
     for (int k = 0; k < 5; ++k) {
         const auto& map = state().tip.GritMaps[static_cast<std::size_t>(k)];
-        ASSERT_EQ(std::vector<std::uint8_t>(map.data(), map.data() + map.size()), expected[static_cast<std::size_t>(k)]) << k;
+        ASSERT_EQ(std::vector<std::uint8_t>(map.data(), map.data() + map.size()), expected[static_cast<std::size_t>(k)])
+            << k;
     }
     EXPECT_EQ(state().tip.GritInUse.map, 4);
     EXPECT_EQ(state().tip.GritInUse.offset, 0u);

@@ -8,7 +8,7 @@ namespace orv::test {
 namespace {
 
 class LayerGeometry : public EngineTest {
-protected:
+  protected:
     // A W x H image with layers 1 and 2 holding distinct labelled pictures, a tracing image in
     // slot 0 and a layer in slot 5 above TopLayer (no options set since, so TopLayer is 2).
     void MakeLayers(int w, int h) {
@@ -80,9 +80,13 @@ TEST_F(LayerGeometry, EveryFilterNameResizesEveryWalkedLayerAndKeepsConstantsExa
 TEST_F(LayerGeometry, ResizeRefusesUnknownNamesAndSizesOutOfRange) {
     MakeLayers(8, 6);
     const auto before = Slot32(1);
-    struct Case { int w, h; const char* name; };
-    const Case cases[] = {{4, 4, "bilinear"}, {4, 4, "Lanczos 3"}, {4, 4, nullptr}, {4, 4, ""}, {0, 4, "Bilinear"},
-                          {4, -1, "Bilinear"}, {10001, 4, "Bilinear"}, {4, 10001, "Box"}, {INT32_MIN, INT32_MAX, "Box"}};
+    struct Case {
+        int w, h;
+        const char* name;
+    };
+    const Case cases[] = {{4, 4, "bilinear"},           {4, 4, "Lanczos 3"}, {4, 4, nullptr},        {4, 4, ""},
+                          {0, 4, "Bilinear"},           {4, -1, "Bilinear"}, {10001, 4, "Bilinear"}, {4, 10001, "Box"},
+                          {INT32_MIN, INT32_MAX, "Box"}};
     for (const Case& c : cases) {
         ORV_IPLResize(c.w, c.h, c.name);
         EXPECT_EQ(SizeOf(1), std::make_pair(8, 6)) << (c.name ? c.name : "null") << " " << c.w << "x" << c.h;
@@ -157,8 +161,16 @@ TEST_F(LayerGeometry, FlipsMirrorInPlaceAndTwiceGiveThePictureBack) {
 
 TEST_F(LayerGeometry, CropCopiesExactlyAndRefusesBadRectangles) {
     MakeLayers(7, 5);
-    struct Rect { int l, t, r, b; };
-    const Rect bad[] = {{2, 1, 2, 4}, {5, 1, 2, 4}, {2, 4, 5, 1}, {-1, 0, 3, 3}, {0, 0, 8, 5}, {0, 0, 7, 6}, {INT32_MIN, 0, INT32_MAX, 5}};
+    struct Rect {
+        int l, t, r, b;
+    };
+    const Rect bad[] = {{2, 1, 2, 4},
+                        {5, 1, 2, 4},
+                        {2, 4, 5, 1},
+                        {-1, 0, 3, 3},
+                        {0, 0, 8, 5},
+                        {0, 0, 7, 6},
+                        {INT32_MIN, 0, INT32_MAX, 5}};
     for (const Rect& r : bad) {
         ORV_IPLCrop(r.l, r.t, r.r, r.b);
         ASSERT_EQ(SizeOf(1), std::make_pair(7, 5)) << r.l << "," << r.t << "," << r.r << "," << r.b;

@@ -13,7 +13,7 @@
 namespace orv::test {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         api::ResetEngineForTests();
         kit::FailAllocationAfter(0);

@@ -35,9 +35,15 @@ inline void PngChunk(ByteVector& png, const char* type, const ByteVector& data) 
 
 struct PngLayout {
     PngLayout(std::uint32_t w, std::uint32_t h, int depth, int type, ByteVector r, ByteVector palette = {},
-            ByteVector transparency = {}, std::uint32_t ppm = 0)
-        : width(w), height(h), bitDepth(depth), colorType(type), rows(std::move(r)), plte(std::move(palette)),
-          trns(std::move(transparency)), pixelsPerMetre(ppm) {}
+              ByteVector transparency = {}, std::uint32_t ppm = 0)
+        : width(w),
+          height(h),
+          bitDepth(depth),
+          colorType(type),
+          rows(std::move(r)),
+          plte(std::move(palette)),
+          trns(std::move(transparency)),
+          pixelsPerMetre(ppm) {}
     std::uint32_t width = 0, height = 0;
     int bitDepth = 8, colorType = 2;
     ByteVector rows;  // filter byte 0 then the packed samples, per row
@@ -130,7 +136,8 @@ inline ByteVector MakeJPEG(const ByteVector& samples, int width, int height, int
     c.X_density = c.Y_density = static_cast<UINT16>(density);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + static_cast<std::size_t>(c.next_scanline) * width * components);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(samples.data() + static_cast<std::size_t>(c.next_scanline) * width * components);
         jpeg_write_scanlines(&c, &row, 1);
     }
     jpeg_finish_compress(&c);
@@ -141,7 +148,8 @@ inline ByteVector MakeJPEG(const ByteVector& samples, int width, int height, int
 }
 
 // WMF records: size in 16-bit words, function, parameters.
-inline void WmfRecord(ByteVector& f, std::uint16_t function, std::initializer_list<std::int16_t> params, const ByteVector& tail = {}) {
+inline void WmfRecord(ByteVector& f, std::uint16_t function, std::initializer_list<std::int16_t> params,
+                      const ByteVector& tail = {}) {
     PutLE(f, static_cast<std::uint32_t>(3 + params.size() + tail.size() / 2), 4);
     PutLE(f, function, 2);
     for (std::int16_t p : params) PutLE(f, static_cast<std::uint16_t>(p), 2);
@@ -155,8 +163,8 @@ inline ByteVector SmallDIB() {
     PutLE(dib, 1, 2);
     PutLE(dib, 24, 2);
     for (int i = 0; i < 6; ++i) PutLE(dib, 0, 4);
-    dib.insert(dib.end(), {0, 0, 255, 255, 255, 255, 0, 0});      // bottom: red, white, pad
-    dib.insert(dib.end(), {255, 0, 0, 0, 255, 0, 0, 0});          // top: blue, green, pad
+    dib.insert(dib.end(), {0, 0, 255, 255, 255, 255, 0, 0});  // bottom: red, white, pad
+    dib.insert(dib.end(), {255, 0, 0, 0, 255, 0, 0, 0});      // top: blue, green, pad
     return dib;
 }
 
@@ -195,7 +203,8 @@ inline ByteVector MakeWMF(bool placeable = true) {
     return f;
 }
 
-inline void EmfRecord(ByteVector& f, std::uint32_t type, std::initializer_list<std::int32_t> params, const ByteVector& tail = {}) {
+inline void EmfRecord(ByteVector& f, std::uint32_t type, std::initializer_list<std::int32_t> params,
+                      const ByteVector& tail = {}) {
     PutLE(f, type, 4);
     PutLE(f, static_cast<std::uint32_t>(8 + 4 * params.size() + tail.size()), 4);
     for (std::int32_t p : params) PutLE(f, static_cast<std::uint32_t>(p), 4);
@@ -228,7 +237,7 @@ inline ByteVector MakeEMF() {
     ByteVector tri;
     PutLE(tri, 3, 4);
     for (std::int16_t v : {40, 2, 62, 2, 62, 24}) PutLE(tri, static_cast<std::uint16_t>(v), 2);
-    EmfRecord(f, 86, {0, 0, 0, 0}, tri);  // polygon16: bounds, then the points
+    EmfRecord(f, 86, {0, 0, 0, 0}, tri);         // polygon16: bounds, then the points
     EmfRecord(f, 38, {3, 0, 4, 0, 0x00000000});  // black pen 4 wide
     EmfRecord(f, 37, {3});
     EmfRecord(f, 27, {0, 29});

@@ -60,7 +60,8 @@ inline std::vector<SampleFile> MakeSampleFiles() {
     for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i % 7);
     kit::Palette palette;
     palette.count = 7;
-    for (int i = 0; i < 7; ++i) palette.rgb[i][0] = palette.rgb[i][1] = palette.rgb[i][2] = static_cast<std::uint8_t>(i * 36);
+    for (int i = 0; i < 7; ++i)
+        palette.rgb[i][0] = palette.rgb[i][1] = palette.rgb[i][2] = static_cast<std::uint8_t>(i * 36);
     const kit::ImageView indexView{indices.data(), w, h, 1, w};
 
     // RLE8: every row a run of 10, an absolute run of 14, end of line; then end of picture.
@@ -80,21 +81,35 @@ inline std::vector<SampleFile> MakeSampleFiles() {
     }
 
     std::vector<SampleFile> files = {
-        {"rgb.bmp", kit::FileType::BMP, WrittenByKit("s.bmp", [&](kit::FileDest& d) { return kit::WriteBMP(d, rgbView, nullptr); })},
+        {"rgb.bmp", kit::FileType::BMP,
+         WrittenByKit("s.bmp", [&](kit::FileDest& d) { return kit::WriteBMP(d, rgbView, nullptr); })},
         {"rle8.bmp", kit::FileType::BMP, MakeBMP(w, h, 8, rle, bmpPalette, 1)},
-        {"rgba.png", kit::FileType::PNG, WrittenByKit("s.png", [&](kit::FileDest& d) { return kit::WritePNG(d, rgbaView, nullptr); })},
+        {"rgba.png", kit::FileType::PNG,
+         WrittenByKit("s.png", [&](kit::FileDest& d) { return kit::WritePNG(d, rgbaView, nullptr); })},
         {"palette4.png", kit::FileType::PNG,
-         MakePNG({static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 4, 3, pngRows, ByteVector(48, 90), {0, 128}})},
+         MakePNG({static_cast<std::uint32_t>(w),
+                  static_cast<std::uint32_t>(h),
+                  4,
+                  3,
+                  pngRows,
+                  ByteVector(48, 90),
+                  {0, 128}})},
         {"baseline.jpg", kit::FileType::JPEG, MakeJPEG(rgb, w, h, 3, 80)},
         {"progressive.jpg", kit::FileType::JPEG, MakeJPEG(grey, w, h, 1, 80, true)},
-        {"rgba.tif", kit::FileType::TIFF, WrittenByKit("s.tif", [&](kit::FileDest& d) { return kit::WriteTIFF(d, rgbaView, nullptr); })},
-        {"indexed.gif", kit::FileType::GIF, WrittenByKit("s.gif", [&](kit::FileDest& d) { return kit::WriteGIF(d, indexView, palette, 3); })},
-        {"rgb.pcx", kit::FileType::PCX, WrittenByKit("s.pcx", [&](kit::FileDest& d) { return kit::WritePCX(d, rgbView); })},
-        {"rgba.psd", kit::FileType::PSD, WrittenByKit("s.psd", [&](kit::FileDest& d) { return kit::WritePSD(d, rgbaView); })},
-        {"rgba.tga", kit::FileType::TGA, WrittenByKit("s.tga", [&](kit::FileDest& d) { return kit::WriteTGA(d, rgbaView); })},
+        {"rgba.tif", kit::FileType::TIFF,
+         WrittenByKit("s.tif", [&](kit::FileDest& d) { return kit::WriteTIFF(d, rgbaView, nullptr); })},
+        {"indexed.gif", kit::FileType::GIF,
+         WrittenByKit("s.gif", [&](kit::FileDest& d) { return kit::WriteGIF(d, indexView, palette, 3); })},
+        {"rgb.pcx", kit::FileType::PCX,
+         WrittenByKit("s.pcx", [&](kit::FileDest& d) { return kit::WritePCX(d, rgbView); })},
+        {"rgba.psd", kit::FileType::PSD,
+         WrittenByKit("s.psd", [&](kit::FileDest& d) { return kit::WritePSD(d, rgbaView); })},
+        {"rgba.tga", kit::FileType::TGA,
+         WrittenByKit("s.tga", [&](kit::FileDest& d) { return kit::WriteTGA(d, rgbaView); })},
         {"shapes.wmf", kit::FileType::WMF, MakeWMF()},
         {"shapes.emf", kit::FileType::EMF, MakeEMF()},
-        {"bitmap.emf", kit::FileType::EMF, WrittenByKit("s.emf", [&](kit::FileDest& d) { return kit::WriteEMF(d, rgbView); })},
+        {"bitmap.emf", kit::FileType::EMF,
+         WrittenByKit("s.emf", [&](kit::FileDest& d) { return kit::WriteEMF(d, rgbView); })},
     };
     return files;
 }

@@ -21,13 +21,28 @@ static void load_layer(int layer, void (*colour)(int, int, uint8_t*)) {
     ORV_LoadRGBA32Layer(picture, W * 4, layer, W, H, 0);
 }
 
-static void sky(int x, int y, uint8_t* p) { p[0] = (uint8_t)(40 + x); p[1] = (uint8_t)(90 + y * 2); p[2] = 220; p[3] = 255; }
+static void sky(int x, int y, uint8_t* p) {
+    p[0] = (uint8_t)(40 + x);
+    p[1] = (uint8_t)(90 + y * 2);
+    p[2] = 220;
+    p[3] = 255;
+}
 static void sun(int x, int y, uint8_t* p) {
     const int dx = x - 20, dy = y - 12, inside = dx * dx + dy * dy < 81;
-    p[0] = 255; p[1] = 200; p[2] = 40; p[3] = inside ? 255 : 0;
+    p[0] = 255;
+    p[1] = 200;
+    p[2] = 40;
+    p[3] = inside ? 255 : 0;
 }
-static void shade(int x, int y, uint8_t* p) { p[0] = p[1] = p[2] = (uint8_t)(x * 4); p[3] = (uint8_t)(y < H / 2 ? 255 : 128); }
-static void stripes(int x, int y, uint8_t* p) { (void)y; p[0] = p[1] = p[2] = (uint8_t)((x / 4) % 2 ? 255 : 0); p[3] = 255; }
+static void shade(int x, int y, uint8_t* p) {
+    p[0] = p[1] = p[2] = (uint8_t)(x * 4);
+    p[3] = (uint8_t)(y < H / 2 ? 255 : 128);
+}
+static void stripes(int x, int y, uint8_t* p) {
+    (void)y;
+    p[0] = p[1] = p[2] = (uint8_t)((x / 4) % 2 ? 255 : 0);
+    p[3] = 255;
+}
 
 /* The B, G, R bytes of view pixel (k, r). */
 static const uint8_t* at(const uint8_t* view, int rowStep, int k, int r) { return view + r * rowStep + k * 3; }
@@ -70,7 +85,7 @@ int demo_compositing(void) {
     load_layer(1, sky);
     load_layer(2, sun);
     load_layer(3, shade);
-    load_layer(4, stripes); /* a mask over layer 3: shows it only on white stripes */
+    load_layer(4, stripes);       /* a mask over layer 3: shows it only on white stripes */
     ORV_SetLayerAlpha(1, 0xFFFF); /* an opaque background, as the view assumes */
     ORV_SetLayer(2);
     ORV_SetViewSize(W, H);
@@ -102,9 +117,10 @@ int demo_compositing(void) {
     {
         const uint8_t* sunPixel = at(view, W * 3, 17, 12); /* under a black stripe: layer 3 masked off */
         const uint8_t* skyPixel = at(view, W * 3, 60, 2);
-        printf("  view bytes (B, G, R): sun %d %d %d, sky %d %d %d\n", sunPixel[0], sunPixel[1], sunPixel[2], skyPixel[0],
-               skyPixel[1], skyPixel[2]);
-        failures += demo_check(sunPixel[2] == 254 && sunPixel[1] == 199 && sunPixel[0] == 40, "sun over the sky at 1:1");
+        printf("  view bytes (B, G, R): sun %d %d %d, sky %d %d %d\n", sunPixel[0], sunPixel[1], sunPixel[2],
+               skyPixel[0], skyPixel[1], skyPixel[2]);
+        failures +=
+            demo_check(sunPixel[2] == 254 && sunPixel[1] == 199 && sunPixel[0] == 40, "sun over the sky at 1:1");
     }
     failures += save_view(view, W * 3);
 
@@ -114,15 +130,15 @@ int demo_compositing(void) {
     ORV_SetGrid(1);
     ORV_SetGridSpacing(16);
     ORV_Render(view, W * 4 * 3, 0, 0, W, H);
-    failures += demo_check(memcmp(at(view, W * 12, 80, 48), at(view, W * 12, 83, 51), 3) == 0 &&
-                          at(view, W * 12, 64, 5)[0] == 20,
-                      "4x: 4 x 4 blocks, grid lines 4 pixels wide");
+    failures += demo_check(
+        memcmp(at(view, W * 12, 80, 48), at(view, W * 12, 83, 51), 3) == 0 && at(view, W * 12, 64, 5)[0] == 20,
+        "4x: 4 x 4 blocks, grid lines 4 pixels wide");
     ORV_SetGrid(0);
     ORV_SetScale(1, 2);
     memset(view, 0xAB, sizeof view);
     ORV_Render(view, W * 3, 0, 0, W, H);
     failures += demo_check(at(view, W * 3, W / 2 - 1, 0)[0] != 0xAB && at(view, W * 3, W / 2, 0)[0] == 0xAB,
-                      "1:2: every other pixel, half the width");
+                           "1:2: every other pixel, half the width");
 
     /* Merge the sun into the background for good. */
     ORV_SetScale(1, 1);

@@ -31,7 +31,8 @@ int demo_files_read(void) {
     snprintf(path, sizeof path, "%s/orvcore_demo_read.png", dir ? dir : "/tmp");
     failures += demo_check(ORV_WriteToFileRGBA32(picture, W, H, path, ".png", 300) == 1, "saved a PNG at 300 dpi");
     failures += demo_check(ORV_ReadFromFile(path) == 1, "ORV_ReadFromFile read it into the staging picture");
-    failures += demo_check(ORV_GetNewRGBAWidth() == W && ORV_GetNewRGBAHeight() == H, "the staging picture has its size");
+    failures +=
+        demo_check(ORV_GetNewRGBAWidth() == W && ORV_GetNewRGBAHeight() == H, "the staging picture has its size");
     failures += demo_check(ORV_SetInNewRGBA() == H, "placed into the current layer");
     ORV_GetRGBA32Layer(back, W * 4, 1);
     failures += demo_check(memcmp(back, picture, sizeof picture) == 0, "every pixel and alpha came back");
@@ -40,10 +41,12 @@ int demo_files_read(void) {
 
     snprintf(path, sizeof path, "%s/orvcore_demo_read.tif", dir ? dir : "/tmp");
     memset(back, 0, sizeof back);
-    failures += demo_check(ORV_WriteToFileRGBA32(picture, W, H, path, ".tif", 0) == 1 &&
-                          ORV_ReadFromFileRGBA32(back, W, H, path) == 1 && memcmp(back, picture, sizeof picture) == 0,
-                      "a TIFF read straight into a host buffer");
-    failures += demo_check(ORV_ReadFromFileRGBA32(back, W + 1, H, path) == 0, "refused for a buffer one pixel too wide");
+    failures +=
+        demo_check(ORV_WriteToFileRGBA32(picture, W, H, path, ".tif", 0) == 1 &&
+                       ORV_ReadFromFileRGBA32(back, W, H, path) == 1 && memcmp(back, picture, sizeof picture) == 0,
+                   "a TIFF read straight into a host buffer");
+    failures +=
+        demo_check(ORV_ReadFromFileRGBA32(back, W + 1, H, path) == 0, "refused for a buffer one pixel too wide");
     remove(path);
 
     snprintf(junk, sizeof junk, "%s/orvcore_demo_junk.png", dir ? dir : "/tmp");
@@ -52,7 +55,8 @@ int demo_files_read(void) {
         fputs("not a picture at all, whatever the name says", f);
         fclose(f);
     }
-    failures += demo_check(ORV_ReadFromFile(junk) == 0 && ORV_GetNewRGBAWidth() == W, "a text file named .png is refused");
+    failures +=
+        demo_check(ORV_ReadFromFile(junk) == 0 && ORV_GetNewRGBAWidth() == W, "a text file named .png is refused");
     failures += demo_check(ORV_GetDPIFromFile(junk) == 72, "and reports 72 dpi");
     remove(junk);
     ORV_DeleteNewRGBA();

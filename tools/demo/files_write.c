@@ -39,7 +39,10 @@ int demo_files_write(void) {
     for (y = 0; y < H; ++y)
         for (x = 0; x < W; ++x) {
             uint8_t* p = rgba + (y * W + x) * 4;
-            p[0] = (uint8_t)(x * 4); p[1] = (uint8_t)(y * 5); p[2] = 128; p[3] = (uint8_t)(255 - x * 3);
+            p[0] = (uint8_t)(x * 4);
+            p[1] = (uint8_t)(y * 5);
+            p[2] = 128;
+            p[3] = (uint8_t)(255 - x * 3);
         }
     ORV_LoadRGBA32(rgba, W * 4, 0);
     ORV_GetRGBA32(rgba, W * 4);

@@ -25,7 +25,10 @@ int demo_geometry(void) {
     for (y = 0; y < H; ++y)
         for (x = 0; x < W; ++x) {
             uint8_t* p = picture + (y * W + x) * 4;
-            p[0] = (uint8_t)(x * 4); p[1] = (uint8_t)(y * 5); p[2] = (uint8_t)((x ^ y) * 3); p[3] = 255;
+            p[0] = (uint8_t)(x * 4);
+            p[1] = (uint8_t)(y * 5);
+            p[2] = (uint8_t)((x ^ y) * 3);
+            p[3] = 255;
         }
     ORV_SetLayer(2);
     ORV_LoadRGBA32(picture, W * 4, 0);
@@ -62,7 +65,8 @@ int demo_geometry(void) {
     ORV_IPLAllocDstBuffer32();
     ORV_IPLPan(3, 2, 0, 0, 0, 0, 0);
     ORV_GetRGBA32Layer(back, h * 4, 2);
-    failures += demo_check(memcmp(back + (2 * h + 3) * 4, turned, 4) == 0 && back[3] == 0, "pan moves the layer and fills the gap");
+    failures += demo_check(memcmp(back + (2 * h + 3) * 4, turned, 4) == 0 && back[3] == 0,
+                           "pan moves the layer and fills the gap");
     ORV_IPLFreeSrcBuffer32();
     ORV_IPLFreeDstBuffer32();
 

@@ -32,7 +32,10 @@ int demo_layers_and_undo(void) {
     for (y = 0; y < H; ++y)
         for (x = 0; x < W; ++x) {
             uint8_t* p = picture + (y * W + x) * 4;
-            p[0] = (uint8_t)(x * 4); p[1] = (uint8_t)(y * 5); p[2] = 128; p[3] = 255;
+            p[0] = (uint8_t)(x * 4);
+            p[1] = (uint8_t)(y * 5);
+            p[2] = 128;
+            p[3] = 255;
         }
     ORV_SetLayer(2);
     ORV_LoadRGBA32(picture, W * 4, 0);
@@ -51,7 +54,7 @@ int demo_layers_and_undo(void) {
         ORV_LoadRGBA32(picture, W * 4, 1);
         ORV_SaveUndoBuffer();
         failures += demo_check(ORV_GetAlpha64(5, 5) == 0 && ORV_GetAlpha64(W - 5, 5) == 0xFF00,
-                          "masked load changes only the selected half");
+                               "masked load changes only the selected half");
     }
 
     /* Undo twice, redo once. */

@@ -48,7 +48,8 @@ int demo_painting(void) {
     tool(24, 200, 0, 0, 0);
     ORV_SetColor(200, 30, 30);
     stroke(20, 20, 140, 20, 3);
-    failures += demo_check(red_at(80, 20) == 200 && green_at(80, 20) == 30, "soft round brush paints its colour at the centre");
+    failures +=
+        demo_check(red_at(80, 20) == 200 && green_at(80, 20) == 30, "soft round brush paints its colour at the centre");
     failures += demo_check(green_at(80, 30) > 30 && green_at(80, 30) < 255, "and fades towards the rim");
 
     /* A gritty brush: grains break the stroke, so only some pixels take the colour. */
@@ -67,7 +68,8 @@ int demo_painting(void) {
         ORV_DrawDabGrit(x, 20);
     }
     ORV_SaveUndoBuffer();
-    failures += demo_check(ORV_GetAlpha64(80, 20) == 0 && ORV_GetColorAtSurface(80, 20) == -1, "eraser clears the alpha");
+    failures +=
+        demo_check(ORV_GetAlpha64(80, 20) == 0 && ORV_GetColorAtSurface(80, 20) == -1, "eraser clears the alpha");
 
     /* A smear: pick up the blue under the tool and drag it to the right over the white,
      * the carried colour taking up the canvas as it goes. */
@@ -77,7 +79,7 @@ int demo_painting(void) {
     ORV_SaveUndoBuffer();
     failures += demo_check(blue_at(50, 75) > red_at(50, 75) + 40, "smear carries the picked-up blue along");
     failures += demo_check(blue_at(145, 75) - red_at(145, 75) < blue_at(50, 75) - red_at(50, 75),
-                      "and the carried colour fades into the canvas");
+                           "and the carried colour fades into the canvas");
 
     /* An image brush: a green picture painted through the blend buffer in image brush mode. */
     ORV_CreateLayer(2, W, H);

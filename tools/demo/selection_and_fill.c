@@ -27,27 +27,32 @@ int demo_selection_and_fill(void) {
     ORV_IPLMaskEllipse(80, 10, 139, 59, 0);
     ORV_IPLMaskRectangle(10, 30, 69, 34, 100);
     ORV_SaveMask(grey, W * 3);
-    failures += demo_check(grey[(20 * W + 20) * 3] == 0 && grey[(32 * W + 20) * 3] == 255 && grey[(5 * W + 5) * 3] == 255,
-                      "rectangle, ellipse and a band taken out form one mask");
+    failures +=
+        demo_check(grey[(20 * W + 20) * 3] == 0 && grey[(32 * W + 20) * 3] == 255 && grey[(5 * W + 5) * 3] == 255,
+                   "rectangle, ellipse and a band taken out form one mask");
 
     /* Fill the white sheet red: only the selection takes the colour. */
     ORV_IPLFloodFill(220, 30, 30, 0, 0, 10, "Flood");
-    failures += demo_check(red_at(20, 20) == 220 && ORV_GetGreen64(20, 20) >> 8 == 30, "the fill reaches the selection");
+    failures +=
+        demo_check(red_at(20, 20) == 220 && ORV_GetGreen64(20, 20) >> 8 == 30, "the fill reaches the selection");
     failures += demo_check(ORV_GetGreen64(5, 5) >> 8 == 255 && ORV_GetGreen64(20, 32) >> 8 == 255,
-                      "the fill stops at the mask");
-    failures += demo_check(red_at(110, 35) == 220 && ORV_GetGreen64(81, 11) >> 8 == 255, "the ellipse is filled, its box corner not");
+                           "the fill stops at the mask");
+    failures += demo_check(red_at(110, 35) == 220 && ORV_GetGreen64(81, 11) >> 8 == 255,
+                           "the ellipse is filled, its box corner not");
 
     /* The magic wand picks the red areas back up as a selection. */
     ORV_ClearMask(0xFFFF, 0xFFFF, 0xFFFF);
     ORV_IPLMaskWand(20, 20, 5, 0, "Non-Contiguous");
     ORV_SaveMask(grey, W * 3);
-    failures += demo_check(grey[(20 * W + 20) * 3] == 0 && grey[(35 * W + 110) * 3] == 0 && grey[(5 * W + 5) * 3] == 255,
-                      "the wand selects every red pixel");
+    failures +=
+        demo_check(grey[(20 * W + 20) * 3] == 0 && grey[(35 * W + 110) * 3] == 0 && grey[(5 * W + 5) * 3] == 255,
+                   "the wand selects every red pixel");
 
     /* A gradient and a line of text over the whole sheet. */
     ORV_EnableMask(0);
     ORV_IPLGradient(255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 2, 0, 0, W - 1, 0, "Linear");
-    failures += demo_check(ORV_GetBlue64(0, 80) >> 8 == 255 && red_at(W - 1, 80) == 255, "a linear gradient from blue to red");
+    failures +=
+        demo_check(ORV_GetBlue64(0, 80) >> 8 == 255 && red_at(W - 1, 80) == 255, "a linear gradient from blue to red");
     ORV_IPLText(255, 255, 255, 8, 66, "orvcore draws text", "DejaVu Sans", 0, 0, 16);
     for (y = 66; y < 90; ++y)
         for (x = 8; x < W; ++x)

@@ -82,7 +82,10 @@ bool ReadDibHeader(Bytes info, DibHeader* h) {
         if (h->compression == kBitFields || h->compression == kAlphaBitFields) {
             // The masks are part of the v2+ headers, or follow the 40-byte one.
             r.seek(40);
-            const int count = h->headerSize >= 56 ? 4 : h->headerSize >= 52 ? 3 : h->compression == kAlphaBitFields ? 4 : 3;
+            const int count = h->headerSize >= 56   ? 4
+                : h->headerSize >= 52               ? 3
+                : h->compression == kAlphaBitFields ? 4
+                                                    : 3;
             for (int i = 0; i < count; ++i) h->masks[i] = r.u32le();
             h->hasMasks = true;
         }
@@ -197,36 +200,36 @@ std::optional<OwnedImage> DecodeBits(Bytes info, const DibHeader& h, Bytes bits,
         }
         const std::uint8_t* in = bits.data() + stride * storedRow;
         switch (bpp) {
-            case 1:
-            case 2:
-            case 4:
-            case 8: {
-                const int perByte = 8 / bpp, mask = (1 << bpp) - 1;
-                for (int x = 0; x < width; ++x) {
-                    const int shift = 8 - bpp * (x % perByte + 1);
-                    std::memcpy(out + 4 * x, palette.rgba[(in[x / perByte] >> shift) & mask], 4);
-                }
-                break;
+        case 1:
+        case 2:
+        case 4:
+        case 8: {
+            const int perByte = 8 / bpp, mask = (1 << bpp) - 1;
+            for (int x = 0; x < width; ++x) {
+                const int shift = 8 - bpp * (x % perByte + 1);
+                std::memcpy(out + 4 * x, palette.rgba[(in[x / perByte] >> shift) & mask], 4);
             }
-            case 24:
-                for (int x = 0; x < width; ++x, in += 3, out += 4) {
-                    out[0] = in[2];
-                    out[1] = in[1];
-                    out[2] = in[0];
-                    out[3] = 255;
-                }
-                break;
-            default: {  // 16 and 32 through the fields
-                const int bytes = bpp / 8;
-                for (int x = 0; x < width; ++x, in += bytes, out += 4) {
-                    const std::uint32_t p = bytes == 2 ? static_cast<std::uint32_t>(in[0] | in[1] << 8)
-                                                       : static_cast<std::uint32_t>(in[0] | in[1] << 8 | in[2] << 16) |
-                                                             static_cast<std::uint32_t>(in[3]) << 24;
-                    for (int c = 0; c < 3; ++c) out[c] = FieldValue(p, fields[c]);
-                    out[3] = fields[3].mask != 0 ? FieldValue(p, fields[3]) : 255;
-                }
-                break;
+            break;
+        }
+        case 24:
+            for (int x = 0; x < width; ++x, in += 3, out += 4) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                out[3] = 255;
             }
+            break;
+        default: {  // 16 and 32 through the fields
+            const int bytes = bpp / 8;
+            for (int x = 0; x < width; ++x, in += bytes, out += 4) {
+                const std::uint32_t p = bytes == 2 ? static_cast<std::uint32_t>(in[0] | in[1] << 8)
+                                                   : static_cast<std::uint32_t>(in[0] | in[1] << 8 | in[2] << 16) |
+                        static_cast<std::uint32_t>(in[3]) << 24;
+                for (int c = 0; c < 3; ++c) out[c] = FieldValue(p, fields[c]);
+                out[3] = fields[3].mask != 0 ? FieldValue(p, fields[3]) : 255;
+            }
+            break;
+        }
         }
     }
     return image;

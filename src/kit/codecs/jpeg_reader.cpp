@@ -29,9 +29,7 @@ struct ErrorManager {
     bool truncated;
 };
 
-[[noreturn]] void OnError(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void OnError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
 void OnMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
@@ -146,7 +144,8 @@ std::optional<ResolutionRecord> ReadJPEGResolution(Bytes file) {
         if (r.u8() != 0xFF) return record;
         std::uint8_t marker = r.u8();
         while (marker == 0xFF && !r.failed()) marker = r.u8();
-        if (marker == 0xD9 || marker == 0xDA || (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC))
+        if (marker == 0xD9 || marker == 0xDA ||
+            (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC))
             return record;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
         const std::uint16_t length = r.u16be();

@@ -80,7 +80,7 @@ std::uint64_t CompressedImageBytes(Bytes file) {
         const std::uint32_t type = r.u32be();
         if (length > 0x7FFFFFFFu) break;
         if (type == 0x49444154u) total += std::min<std::uint64_t>(length, r.remaining());  // IDAT
-        if (type == 0x49454E44u) break;                                                      // IEND
+        if (type == 0x49454E44u) break;                                                    // IEND
         r.skip(static_cast<std::size_t>(length) + 4);
     }
     return total;
@@ -102,16 +102,19 @@ std::optional<OwnedImage> DecodePNG(Bytes file, const DecodeLimits& limits) {
         return std::nullopt;
     // Deflate expands at most 1032 to one: fewer compressed bytes than that cannot be this picture.
     const std::uint64_t rawRow = (static_cast<std::uint64_t>(h.width) * h.bitDepth *
-                                      (h.colorType == PNG_COLOR_TYPE_RGB_ALPHA   ? 4
-                                       : h.colorType == PNG_COLOR_TYPE_RGB       ? 3
-                                       : h.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                                                                                  : 1) +
-                                  7) / 8 + 1;
+                                      (h.colorType == PNG_COLOR_TYPE_RGB_ALPHA        ? 4
+                                           : h.colorType == PNG_COLOR_TYPE_RGB        ? 3
+                                           : h.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                                      : 1) +
+                                  7) /
+            8 +
+        1;
     if (!CanHold(CompressedImageBytes(file), 1032, rawRow * h.height)) return std::nullopt;
 
     OwnedImage image = NewRGBAImage(static_cast<int>(h.width), static_cast<int>(h.height));
     Buffer<png_bytep> rows = Buffer<png_bytep>::Allocate(h.height);
-    for (png_uint_32 y = 0; y < h.height; ++y) rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * h.width * 4;
+    for (png_uint_32 y = 0; y < h.height; ++y)
+        rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * h.width * 4;
     if (!ReadRows(reader.png, reader.info, rows.data())) return std::nullopt;
     return image;
 }

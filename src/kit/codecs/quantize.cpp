@@ -34,7 +34,7 @@ constexpr int DistanceSquared(int r, int g, int b, const std::uint8_t* entry) {
 
 // Open-addressed set of up to `limit` colours, for the exact path.
 class ColourSet {
-public:
+  public:
     explicit ColourSet(int limit) : limit_(limit) { keys_.fill(kEmpty); }
 
     // Adds a colour; false once more than `limit` distinct colours were seen.
@@ -61,9 +61,9 @@ public:
     }
     std::uint8_t IndexOf(std::uint32_t colour) const { return values_[Find(colour)]; }
 
-private:
+  private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour has this value
-    static constexpr std::size_t kSlots = 1024;            // more than four times the limit
+    static constexpr std::size_t kSlots = 1024;           // more than four times the limit
 
     std::size_t Find(std::uint32_t colour) const {
         std::size_t slot = (colour * 2654435761u) >> 22;
@@ -177,7 +177,8 @@ void MedianCut(const ImageView& rgb, int maxColours, Palette& palette) {
         std::size_t best = boxes.size();
         std::uint64_t bestScore = 0;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const std::uint64_t score = boxes[i].pixels * static_cast<std::uint64_t>(boxes[i].Extent(boxes[i].LongestAxis()));
+            const std::uint64_t score =
+                boxes[i].pixels * static_cast<std::uint64_t>(boxes[i].Extent(boxes[i].LongestAxis()));
             if (score > bestScore) {
                 bestScore = score;
                 best = i;
@@ -202,7 +203,7 @@ void MedianCut(const ImageView& rgb, int maxColours, Palette& palette) {
 
 // The palette entry nearest each cell centre of a 6-bit colour grid, found on first use.
 class NearestEntry {
-public:
+  public:
     explicit NearestEntry(const Palette& palette) : palette_(palette) { std::fill_n(cache_.data(), kMapCells, -1); }
 
     std::uint8_t operator()(int r, int g, int b) {
@@ -211,7 +212,7 @@ public:
         return static_cast<std::uint8_t>(entry);
     }
 
-private:
+  private:
     static constexpr int kHalf = 1 << (7 - kMapBits);
 
     int Search(int r, int g, int b) const {
@@ -272,8 +273,8 @@ void MapDithered(const ImageView& rgb, const ImageView& indices, const Palette& 
 
 bool QuantizeToPalette(const ImageView& rgb, const ImageView& indices, int maxColours, bool dither, Palette& palette) {
     if (rgb.empty() || (rgb.bytesPerPixel != 3 && rgb.bytesPerPixel != 4) || indices.empty() ||
-        indices.bytesPerPixel != 1 || indices.width != rgb.width || indices.height != rgb.height ||
-        maxColours < 1 || maxColours > 256)
+        indices.bytesPerPixel != 1 || indices.width != rgb.width || indices.height != rgb.height || maxColours < 1 ||
+        maxColours > 256)
         return false;
     palette = Palette{};
     if (QuantizeExactly(rgb, indices, maxColours, palette)) return true;

@@ -32,22 +32,20 @@ inline void From555(std::uint16_t v, bool alpha, std::uint8_t* out) {
 // A stored colour of 15/16, 24 or 32 bits (B, G, R[, A] in the file) as RGBA.
 inline void ColourToRGBA(const std::uint8_t* in, int depth, bool alpha16, std::uint8_t* out) {
     switch (depth) {
-        case 15:
-        case 16:
-            From555(static_cast<std::uint16_t>(in[0] | in[1] << 8), depth == 16 && alpha16, out);
-            break;
-        case 24:
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = 255;
-            break;
-        default:
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = in[3];
-            break;
+    case 15:
+    case 16: From555(static_cast<std::uint16_t>(in[0] | in[1] << 8), depth == 16 && alpha16, out); break;
+    case 24:
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = 255;
+        break;
+    default:
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = in[3];
+        break;
     }
 }
 

@@ -25,7 +25,8 @@ struct MemoryFile {
 tsize_t Read(thandle_t h, tdata_t out, tsize_t n) {
     auto* f = static_cast<MemoryFile*>(h);
     if (n <= 0 || f->at >= f->size) return 0;
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), f->size - static_cast<std::size_t>(f->at));
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(n), f->size - static_cast<std::size_t>(f->at));
     std::memcpy(out, f->data + f->at, count);
     f->at += count;
     return static_cast<tsize_t>(count);
@@ -77,9 +78,8 @@ bool IsDirect(const Layout& l) {
     const bool grey = l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE;
     const int colour = grey ? 1 : l.photometric == PHOTOMETRIC_RGB ? 3 : 0;
     return colour != 0 && (l.bits == 8 || l.bits == 16) &&
-           (l.planar == PLANARCONFIG_CONTIG || l.planar == PLANARCONFIG_SEPARATE) &&
-           l.format == SAMPLEFORMAT_UINT && l.orientation == ORIENTATION_TOPLEFT && l.samples >= colour &&
-           l.samples <= colour + 4;
+        (l.planar == PLANARCONFIG_CONTIG || l.planar == PLANARCONFIG_SEPARATE) && l.format == SAMPLEFORMAT_UINT &&
+        l.orientation == ORIENTATION_TOPLEFT && l.samples >= colour && l.samples <= colour + 4;
 }
 
 // One row of samples (`rowSamples` of them, 8 or 16 bits) to RGBA.
@@ -119,8 +119,9 @@ bool ReadBlock(TIFF* t, const Layout& l, std::uint32_t x0, std::uint32_t y0, std
     const bool tiled = TIFFIsTiled(t) != 0;
     for (std::uint16_t s = 0; s < (separate ? l.samples : 1); ++s) {
         std::uint8_t* into = separate ? plane.data() : block.data();
-        const tmsize_t got = tiled ? TIFFReadTile(t, into, x0, y0, 0, s)
-                                   : TIFFReadEncodedStrip(t, TIFFComputeStrip(t, y0, s), into, static_cast<tmsize_t>(planeBytes));
+        const tmsize_t got = tiled
+            ? TIFFReadTile(t, into, x0, y0, 0, s)
+            : TIFFReadEncodedStrip(t, TIFFComputeStrip(t, y0, s), into, static_cast<tmsize_t>(planeBytes));
         if (got < static_cast<tmsize_t>(planeBytes)) return false;
         if (!separate) break;
         for (std::size_t i = 0; i < static_cast<std::size_t>(bw) * bh; ++i)
@@ -145,7 +146,8 @@ bool ReadDirect(TIFF* t, const Layout& l, OwnedImage& image) {
     const tmsize_t stored = TIFFIsTiled(t) ? TIFFTileSize(t) : TIFFStripSize(t);
     const std::size_t perPlane = l.planar == PLANARCONFIG_SEPARATE ? 1 : l.samples;
     if (stored <= 0 || static_cast<std::size_t>(stored) < blockPixels * perPlane * step) return false;
-    auto block = Buffer<std::uint8_t>::Allocate(std::max<std::size_t>(blockPixels * l.samples * step, static_cast<std::size_t>(stored)));
+    auto block = Buffer<std::uint8_t>::Allocate(
+        std::max<std::size_t>(blockPixels * l.samples * step, static_cast<std::size_t>(stored)));
     Buffer<std::uint8_t> plane;
     if (l.planar == PLANARCONFIG_SEPARATE) plane = Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(stored));
     const std::size_t blockRow = static_cast<std::size_t>(bw) * l.samples * step;

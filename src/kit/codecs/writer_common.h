@@ -32,7 +32,7 @@ inline void ReverseRgbRow(const std::uint8_t* rgb, int width, std::uint8_t* bgr)
 
 // Header fields built in memory before they go to the file in one write.
 class FieldWriter {
-public:
+  public:
     void U8(std::uint32_t v) { bytes_.push_back(static_cast<std::uint8_t>(v)); }
     void LE16(std::uint32_t v) {
         U8(v);
@@ -58,7 +58,7 @@ public:
     const std::uint8_t* data() const noexcept { return bytes_.data(); }
     std::size_t size() const noexcept { return bytes_.size(); }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -58,7 +58,7 @@ bool WriteEMF(FileDest& dest, const ImageView& rgb) {
     head.LE16(0);
     head.LE32(0);  // description length and offset
     head.LE32(0);
-    head.LE32(0);  // palette entries
+    head.LE32(0);                     // palette entries
     head.LE32(width * kDeviceScale);  // reference device in pixels
     head.LE32(height * kDeviceScale);
     head.LE32(frameWidth);  // and in millimetres: kDeviceScale times the frame, as for the pixels

@@ -13,7 +13,8 @@ namespace orv::kit {
 namespace {
 
 int WriteBytes(GifFileType* gif, const GifByteType* data, int size) {
-    return static_cast<int>(std::fwrite(data, 1, static_cast<std::size_t>(size), static_cast<std::FILE*>(gif->UserData)));
+    return static_cast<int>(
+        std::fwrite(data, 1, static_cast<std::size_t>(size), static_cast<std::FILE*>(gif->UserData)));
 }
 
 bool EncodeGif(GifFileType* gif, const ImageView& indices, const Palette& palette, int transparentIndex,
@@ -48,8 +49,8 @@ bool EncodeGif(GifFileType* gif, const ImageView& indices, const Palette& palett
 }  // namespace
 
 bool WriteGIF(FileDest& dest, const ImageView& indices, const Palette& palette, int transparentIndex) {
-    if (!dest.isOpen() || !codecs::WritablePicture(indices, {1}, 0xFFFF) || palette.count < 1 ||
-        palette.count > 256 || transparentIndex < -1 || transparentIndex >= palette.count)
+    if (!dest.isOpen() || !codecs::WritablePicture(indices, {1}, 0xFFFF) || palette.count < 1 || palette.count > 256 ||
+        transparentIndex < -1 || transparentIndex >= palette.count)
         return false;
     // giflib masks each line in place, so it gets a copy; made before giflib's state exists.
     std::vector<GifPixelType> line(static_cast<std::size_t>(indices.width));

@@ -21,9 +21,7 @@ struct JpegErrors {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void OnJpegError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
+[[noreturn]] void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 void OnJpegMessage(j_common_ptr, int) {}
 
 // No object with a destructor lives in this frame: libjpeg leaves it by longjmp on an error.
@@ -64,8 +62,9 @@ bool EncodeJpeg(std::FILE* file, const ImageView& image, int quality, const Reso
 
 bool WriteJPEG(FileDest& dest, const ImageView& rgb, int quality, const Resolution* resolution) {
     if (!dest.isOpen() || !codecs::WritablePicture(rgb, {3, 4}, JPEG_MAX_DIMENSION)) return false;
-    if (resolution != nullptr && (resolution->unit < 0 || resolution->unit > 2 || resolution->horizontal > 0xFFFF ||
-                                  resolution->vertical > 0xFFFF))
+    if (resolution != nullptr &&
+        (resolution->unit < 0 || resolution->unit > 2 || resolution->horizontal > 0xFFFF ||
+         resolution->vertical > 0xFFFF))
         return false;
     return EncodeJpeg(dest.stream(), rgb, std::clamp(quality, 1, 100), resolution);
 }

@@ -31,8 +31,7 @@ bool EncodePng(std::FILE* file, const ImageView& image, const Resolution* resolu
     const int colourType = image.bytesPerPixel == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (resolution != nullptr)
-        png_set_pHYs(png, info, resolution->horizontal, resolution->vertical, resolution->unit);
+    if (resolution != nullptr) png_set_pHYs(png, info, resolution->horizontal, resolution->vertical, resolution->unit);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y) png_write_row(png, image.row(y));
     png_write_end(png, info);

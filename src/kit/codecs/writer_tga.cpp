@@ -12,12 +12,12 @@ bool WriteTGA(FileDest& dest, const ImageView& image) {
     if (!dest.isOpen() || !codecs::WritablePicture(image, {3, 4}, 0xFFFF)) return false;
     const int channels = image.bytesPerPixel;
     codecs::FieldWriter header;
-    header.U8(0);          // no image identifier
-    header.U8(0);          // no colour map
-    header.U8(2);          // uncompressed true colour
-    header.Zeros(5);       // colour map fields: no map
-    header.LE16(0);        // x origin
-    header.LE16(0);        // y origin
+    header.U8(0);     // no image identifier
+    header.U8(0);     // no colour map
+    header.U8(2);     // uncompressed true colour
+    header.Zeros(5);  // colour map fields: no map
+    header.LE16(0);   // x origin
+    header.LE16(0);   // y origin
     header.LE16(static_cast<std::uint32_t>(image.width));
     header.LE16(static_cast<std::uint32_t>(image.height));
     header.U8(static_cast<std::uint32_t>(channels * 8));

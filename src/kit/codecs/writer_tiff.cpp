@@ -43,22 +43,22 @@ int Silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 bool EncodeTiff(TIFF* tiff, const ImageView& image, const Resolution* resolution, std::vector<std::uint8_t>& line) {
     const auto channels = static_cast<std::uint16_t>(image.bytesPerPixel);
     bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width)) &&
-              TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height)) &&
-              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels) &&
-              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
-              TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-              TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-              TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
-              TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) &&
-              TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height)) &&
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels) &&
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+        TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) &&
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     if (ok && channels == 4) {
         const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
         ok = TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
     }
     if (ok && resolution != nullptr) {
         ok = TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<double>(resolution->horizontal)) &&
-             TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<double>(resolution->vertical)) &&
-             TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, static_cast<std::uint16_t>(resolution->unit));
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<double>(resolution->vertical)) &&
+            TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, static_cast<std::uint16_t>(resolution->unit));
     }
     for (int y = 0; ok && y < image.height; ++y) {
         std::memcpy(line.data(), image.row(y), line.size());
@@ -74,7 +74,8 @@ bool WriteTIFF(FileDest& dest, const ImageView& image, const Resolution* resolut
     if (resolution != nullptr && (resolution->unit < 1 || resolution->unit > 3)) return false;
     // The predictor works in place, so each row goes through a copy; made before libtiff's
     // state exists.
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.bytesPerPixel));
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(image.width) *
+                                   static_cast<std::size_t>(image.bytesPerPixel));
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (options == nullptr) return false;
     TIFFOpenOptionsSetErrorHandlerExtR(options, Silent, nullptr);

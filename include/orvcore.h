@@ -734,6 +734,54 @@ ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletY(uint32_t packet);
 
 /* ==== Host utilities ==================================================================== */
 
+/* Memory figures in whole megabytes (bytes / 1048576, the remainder dropped), read afresh at
+ * each call and reported in full: figures above 2047 MB are not cut to 32 bits (one beyond
+ * the largest int, 2^31 - 1 MB, reads as that). What each figure is, on Windows (the fields
+ * of the memory status record) and on Linux:
+ *   total physical      dwTotalPhys       MemTotal of /proc/meminfo
+ *   available physical  dwAvailPhys       MemAvailable (MemFree on kernels without it)
+ *   total page file     dwTotalPageFile   CommitLimit, what the system lets processes commit
+ *   available page file dwAvailPageFile   CommitLimit - Committed_AS, at least 0
+ *   total virtual       dwTotalVirtual    this process's user address space (2^47 bytes for
+ *                                         a 64-bit process, 3 GB for a 32-bit one), or its
+ *                                         address-space limit (RLIMIT_AS) where smaller
+ *   available virtual   dwAvailVirtual    the total virtual less the process's VmSize
+ * A figure the system does not give reads 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPhyMemory(void);
+/* Available physical memory in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPhyMemory(void);
+/* Total page file (commit limit) in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPgMemory(void);
+/* Available page file (commit left) in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPgMemory(void);
+/* Total virtual address space of the process in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalVirMemory(void);
+/* Available virtual address space of the process in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailVirMemory(void);
+/* The button face colour as 0x00BBGGRR (red in the low byte). Windows: the system colour of
+ * button faces. Linux: BackgroundNormal of [Colors:Button] in the desktop's kdeglobals file
+ * ($XDG_CONFIG_HOME or ~/.config, then $XDG_CONFIG_DIRS or /etc/xdg), else 0xF0F0F0. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetWindowBackgroundColor(void);
+/* The button text colour, the same way (ForegroundNormal), else 0x000000. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetWindowTextColor(void);
+/* The system directory as engine-owned text of at most 259 characters, valid until the next
+ * call. Windows: the Windows directory. Linux: "/usr/share", where the system's shared fonts,
+ * sounds, icons and help live. When the system cannot tell, the text is the one before (empty
+ * at first). */
+ORV_EXPORT const char* ORV_CALL ORV_GetDirInfo(void);
+/* Renames oldPath to newPath (zero-terminated, 8-bit): 1 when the file now has the new path,
+ * 0 otherwise. Never replaces: a newPath that exists gives 0 and both files stay as they
+ * were, with no window for another program to slip a file in between (on Linux, renameat2
+ * with RENAME_NOREPLACE, or a hard link and the removal of the old name on file systems
+ * without it). A missing oldPath, a null path or a move to another file system gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_RenameFile(const char* oldPath, const char* newPath);
+/* Runs the script filter's fixed Lua 5.1 chunk "a = 1+1" in a fresh interpreter that has
+ * only the base (with coroutines), table, string and math libraries, and closes it; nothing
+ * survives the call. A script error is shown as a message titled "Lua Script Error" (Windows:
+ * a modal message box; Linux: one line "Lua Script Error: message" on standard error) and
+ * not reported to the host. The argument is not read. */
+ORV_EXPORT void ORV_CALL ORV_LuaFilter(int32_t unused);
+
 #ifdef __cplusplus
 }
 #endif

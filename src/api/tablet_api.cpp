@@ -33,20 +33,12 @@ ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPressure(uint32_t packet) {
     return orv::ReadTabletPressure(Engine().tablet, packet);
 }
 
-ORV_EXPORT int32_t ORV_CALL ORV_IsPacketInvert(uint32_t packet) {
-    return orv::IsPacketInvert(Engine().tablet, packet);
-}
+ORV_EXPORT int32_t ORV_CALL ORV_IsPacketInvert(uint32_t packet) { return orv::IsPacketInvert(Engine().tablet, packet); }
 
-ORV_EXPORT int32_t ORV_CALL ORV_PacketStatus(uint32_t packet) {
-    return orv::PacketStatus(Engine().tablet, packet);
-}
+ORV_EXPORT int32_t ORV_CALL ORV_PacketStatus(uint32_t packet) { return orv::PacketStatus(Engine().tablet, packet); }
 
-ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletX(uint32_t packet) {
-    return orv::ReadTabletX(Engine().tablet, packet);
-}
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletX(uint32_t packet) { return orv::ReadTabletX(Engine().tablet, packet); }
 
-ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletY(uint32_t packet) {
-    return orv::ReadTabletY(Engine().tablet, packet);
-}
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletY(uint32_t packet) { return orv::ReadTabletY(Engine().tablet, packet); }
 
 }  // extern "C"

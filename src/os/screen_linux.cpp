@@ -55,8 +55,7 @@ ScreenSize ReadScreenSize(const char* drmFolder, const char* framebufferSize) no
             }
         }
         if (framebufferSize != nullptr) return ParsePair(FirstLine(framebufferSize), ',');
-    } catch (...) {
-    }
+    } catch (...) {}
     return {};
 }
 

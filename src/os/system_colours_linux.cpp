@@ -38,9 +38,9 @@ std::string FileText(const std::string& path) {
 std::string FindKdeGlobals() {
     const char* home = secure_getenv("HOME");
     const char* configHome = secure_getenv("XDG_CONFIG_HOME");
-    std::string user = configHome != nullptr && configHome[0] == '/'   ? std::string(configHome)
-                       : home != nullptr && home[0] == '/' ? std::string(home) + "/.config"
-                                                           : std::string();
+    std::string user = configHome != nullptr && configHome[0] == '/' ? std::string(configHome)
+        : home != nullptr && home[0] == '/'                          ? std::string(home) + "/.config"
+                                                                     : std::string();
     if (!user.empty()) {
         std::string text = FileText(user + "/kdeglobals");
         if (!text.empty()) return text;

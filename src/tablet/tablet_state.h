@@ -11,9 +11,9 @@ namespace orv {
 
 // One packet as the tablet library writes it for the packet mask 0x582.
 struct TabletPacket {
-    std::uint32_t status = 0;  // bit 0x10: the eraser end is in use
-    std::int32_t x = 0;        // screen pixels
-    std::int32_t y = 0;        // screen pixels, growing downwards
+    std::uint32_t status = 0;    // bit 0x10: the eraser end is in use
+    std::int32_t x = 0;          // screen pixels
+    std::int32_t y = 0;          // screen pixels, growing downwards
     std::uint32_t pressure = 0;  // the device's units
 };
 static_assert(sizeof(TabletPacket) == sizeof(OrvWinTabPacket), "the library writes WinTab's 16-byte packets");

@@ -18,7 +18,9 @@ int OpenLibraries(lua_State* L) {
     static constexpr struct {
         const char* name;
         lua_CFunction open;
-    } kLibraries[] = {{"", luaopen_base}, {LUA_TABLIBNAME, luaopen_table}, {LUA_STRLIBNAME, luaopen_string},
+    } kLibraries[] = {{"", luaopen_base},
+                      {LUA_TABLIBNAME, luaopen_table},
+                      {LUA_STRLIBNAME, luaopen_string},
                       {LUA_MATHLIBNAME, luaopen_math}};
     for (const auto& library : kLibraries) {
         lua_pushcfunction(L, library.open);

@@ -38,8 +38,8 @@ TEST(SystemColours, ButtonColoursComeFromTheButtonGroupOfKdeGlobals) {
         "[General]\nForegroundNormal=9,9,9\n");
     EXPECT_EQ(set.face, 239 | 240 << 8 | 241 << 16) << "red in the low byte";
     EXPECT_EQ(set.text, 35 | 38 << 8 | 41 << 16);
-    for (const char* text : {"", "[Colors:Button]\nBackgroundNormal=300,0,0\nForegroundNormal=a,b,c\n",
-                             "BackgroundNormal=1,2,3\n"}) {
+    for (const char* text :
+         {"", "[Colors:Button]\nBackgroundNormal=300,0,0\nForegroundNormal=a,b,c\n", "BackgroundNormal=1,2,3\n"}) {
         const ButtonColours defaults = ParseKdeGlobals(text);
         EXPECT_EQ(defaults.face, kDefaultButtonFaceColour) << text;
         EXPECT_EQ(defaults.text, kDefaultButtonTextColour) << text;

@@ -17,8 +17,8 @@ class ScratchDir {
   public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("orv_") + info->test_suite_name() + "_" + info->name() + "_" +
-                           std::to_string(::getpid());
+        std::string name =
+            std::string("orv_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         path_ = std::filesystem::temp_directory_path() / name;

@@ -50,15 +50,27 @@ const input_event kReport = Event(EV_SYN, SYN_REPORT, 0);
 
 TEST(EvdevPen, ReportsBecomeSamplesWithTheEraserAndProximityInTheStatus) {
     EvdevPen pen{};
-    const auto samples =
-        Feed(pen, {Event(EV_ABS, ABS_X, 70), kReport,  // no tool near: not the pen's
-                   Event(EV_KEY, BTN_TOOL_PEN, 1), Event(EV_ABS, ABS_X, 100), Event(EV_ABS, ABS_Y, 200),
-                   Event(EV_ABS, ABS_PRESSURE, 300), Event(EV_KEY, BTN_TOUCH, 1), kReport,
-                   kReport,  // nothing changed
-                   Event(EV_ABS, ABS_PRESSURE, 310), Event(EV_ABS, ABS_MISC, 5), kReport,
-                   Event(EV_KEY, BTN_TOUCH, 0), Event(EV_KEY, BTN_TOOL_PEN, 0), kReport,
-                   Event(EV_KEY, BTN_TOOL_RUBBER, 1), Event(EV_ABS, ABS_PRESSURE, 50), kReport,
-                   Event(EV_KEY, BTN_TOOL_RUBBER, 0), kReport});
+    const auto samples = Feed(pen,
+                              {Event(EV_ABS, ABS_X, 70),
+                               kReport,  // no tool near: not the pen's
+                               Event(EV_KEY, BTN_TOOL_PEN, 1),
+                               Event(EV_ABS, ABS_X, 100),
+                               Event(EV_ABS, ABS_Y, 200),
+                               Event(EV_ABS, ABS_PRESSURE, 300),
+                               Event(EV_KEY, BTN_TOUCH, 1),
+                               kReport,
+                               kReport,  // nothing changed
+                               Event(EV_ABS, ABS_PRESSURE, 310),
+                               Event(EV_ABS, ABS_MISC, 5),
+                               kReport,
+                               Event(EV_KEY, BTN_TOUCH, 0),
+                               Event(EV_KEY, BTN_TOOL_PEN, 0),
+                               kReport,
+                               Event(EV_KEY, BTN_TOOL_RUBBER, 1),
+                               Event(EV_ABS, ABS_PRESSURE, 50),
+                               kReport,
+                               Event(EV_KEY, BTN_TOOL_RUBBER, 0),
+                               kReport});
     ASSERT_EQ(samples.size(), 5u);
     EXPECT_EQ(samples[0].status, 0u);
     EXPECT_EQ(samples[0].x, 100);
@@ -77,10 +89,10 @@ TEST(EvdevPen, ReportsBecomeSamplesWithTheEraserAndProximityInTheStatus) {
 TEST(EvdevPen, LostEventsAskForTheDeviceStateAndMarkTheNextSample) {
     EvdevPen pen{};
     int resyncs = 0;
-    auto samples = Feed(pen,
-                        {Event(EV_KEY, BTN_TOOL_PEN, 1), kReport, Event(EV_SYN, SYN_DROPPED, 0),
-                         Event(EV_ABS, ABS_X, 999), kReport},
-                        &resyncs);
+    auto samples = Feed(
+        pen,
+        {Event(EV_KEY, BTN_TOOL_PEN, 1), kReport, Event(EV_SYN, SYN_DROPPED, 0), Event(EV_ABS, ABS_X, 999), kReport},
+        &resyncs);
     EXPECT_EQ(samples.size(), 1u) << "nothing between the drop and the report that ends it";
     EXPECT_EQ(resyncs, 1);
     evdev_pen_resync(&pen, 40, 50, 60, EVDEV_PEN_TIP, 0);
@@ -96,11 +108,16 @@ TEST(EvdevPen, AxesMapOntoTheOutputExtent) {
         int value, inOrg, inExt, outOrg, outExt, flip, mapped;
     };
     const Case cases[] = {
-        {0, 0, 1000, 0, 1920, 0, 0},       {999, 0, 1000, 0, 1920, 0, 1918},
-        {500, 0, 1000, 10, 1920, 0, 970},  {-5, 0, 1000, 0, 1920, 0, 0},  // held within the input
-        {5000, 0, 1000, 0, 1920, 0, 1918}, {0, 0, 1000, 0, -1080, 1, 0},  // device y down, output down
-        {999, 0, 1000, 0, -1080, 1, 1078}, {0, 0, 1000, 0, 1080, 1, 1078},  // output y up
-        {0, 0, 1000, 0, -1920, 0, 1918},   {3, 3, 0, 0, 100, 0, 0},       // an empty input extent
+        {0, 0, 1000, 0, 1920, 0, 0},
+        {999, 0, 1000, 0, 1920, 0, 1918},
+        {500, 0, 1000, 10, 1920, 0, 970},
+        {-5, 0, 1000, 0, 1920, 0, 0},  // held within the input
+        {5000, 0, 1000, 0, 1920, 0, 1918},
+        {0, 0, 1000, 0, -1080, 1, 0},  // device y down, output down
+        {999, 0, 1000, 0, -1080, 1, 1078},
+        {0, 0, 1000, 0, 1080, 1, 1078},  // output y up
+        {0, 0, 1000, 0, -1920, 0, 1918},
+        {3, 3, 0, 0, 100, 0, 0},  // an empty input extent
         {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, 0, INT32_MAX},
     };
     for (const Case& c : cases)

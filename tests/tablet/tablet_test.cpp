@@ -63,17 +63,23 @@ TEST_F(TabletTest, PressureIsScaledInSinglePrecisionAndHeldWithinOneToHundred) {
         int percent;
     };
     const Case cases[] = {
-        {0, 1023, 1023, 100}, {0, 1023, 511, 49}, {0, 511, 511, 99},  // single precision: 99
-        {0, 1023, 0, 1},      {0, 1023, 1, 1},    {0, 1023, 5000, 100},  // beyond the axis
-        {100, 1123, 100, 9},                      // the minimum is not subtracted
-        {7, 7, 0, 1},         {7, 7, 3, 100},     // a zero range counts as 1
-        {0, -1, 4000000000u, 93},                 // the range taken as unsigned: 2^32 - 1
+        {0, 1023, 1023, 100},
+        {0, 1023, 511, 49},
+        {0, 511, 511, 99},  // single precision: 99
+        {0, 1023, 0, 1},
+        {0, 1023, 1, 1},
+        {0, 1023, 5000, 100},  // beyond the axis
+        {100, 1123, 100, 9},   // the minimum is not subtracted
+        {7, 7, 0, 1},
+        {7, 7, 3, 100},            // a zero range counts as 1
+        {0, -1, 4000000000u, 93},  // the range taken as unsigned: 2^32 - 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.axisMin << ".." << c.axisMax << " pressure " << c.pressure);
         TabletState fresh;
-        Use(ORV_TEST_WINTAB_WHOLE, "axis " + std::to_string(c.axisMin) + " " + std::to_string(c.axisMax) +
-                                       "\npacket 0 0 0 " + std::to_string(c.pressure) + "\n");
+        Use(ORV_TEST_WINTAB_WHOLE,
+            "axis " + std::to_string(c.axisMin) + " " + std::to_string(c.axisMax) + "\npacket 0 0 0 " +
+                std::to_string(c.pressure) + "\n");
         ASSERT_NE(InitTablet(fresh, nullptr), 0);
         ASSERT_EQ(ReadTabletPackets(fresh), 1);
         EXPECT_EQ(ReadTabletPressure(fresh, 0), c.percent);
@@ -114,8 +120,7 @@ TEST_F(TabletTest, WithoutAContextEveryReadAnswersZeroAndPressureNeverRamps) {
 }
 
 TEST_F(TabletTest, PositionsAreRelativeToTheOriginAndTheEraserEndIsInverted) {
-    Open("axis 0 1023\npacket 0 500 300 1023\npacket 16 -20 7 10\npacket 17 " + std::to_string(INT_MIN) +
-         " 0 0\n");
+    Open("axis 0 1023\npacket 0 500 300 1023\npacket 16 -20 7 10\npacket 17 " + std::to_string(INT_MIN) + " 0 0\n");
     ASSERT_EQ(SetTabletOrigin(t), 1);
     EXPECT_EQ(t.TabletOriginX, 0) << "a Linux client origin is the screen's";
     EXPECT_EQ(t.TabletOriginY, 0);

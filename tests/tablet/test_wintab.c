@@ -136,7 +136,8 @@ EXPORT int32_t WTPacketsGet(void* context, int32_t maxPackets, void* packets) {
         c->tail = c->script.batchEnd[c->nextBatch++];
     }
     while (taken < maxPackets && c->head < c->tail) {
-        if (packets != NULL) memcpy((OrvWinTabPacket*)packets + taken, &c->script.packets[c->head], sizeof(OrvWinTabPacket));
+        if (packets != NULL)
+            memcpy((OrvWinTabPacket*)packets + taken, &c->script.packets[c->head], sizeof(OrvWinTabPacket));
         ++c->head;
         ++taken;
     }

@@ -36,8 +36,8 @@ TEST(HostUtilities, MemoryFiguresAreWholeMegabytesAndNeverWrap) {
 }
 
 TEST(HostUtilities, PhysicalMemoryIsTheMachines) {
-    const std::uint64_t bytes = static_cast<std::uint64_t>(sysconf(_SC_PHYS_PAGES)) *
-                                static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
     const os::MemoryStatus m = os::ReadMemoryStatus();
     EXPECT_EQ(WholeMegabytes(m.totalPhysical), WholeMegabytes(bytes));
     EXPECT_GT(m.totalPageFile, 0u);

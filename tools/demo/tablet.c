@@ -80,9 +80,10 @@ int demo_tablet(void) {
 
     thin = painted_in_column(20);
     thick = painted_in_column(82);
-    printf("  %d packets, pressure %d%% at the start and %d%% at most; the line is %d px at its start,"
-           " %d px in the middle\n",
-           packets, first, heaviest, thin, thick);
+    printf(
+        "  %d packets, pressure %d%% at the start and %d%% at most; the line is %d px at its start,"
+        " %d px in the middle\n",
+        packets, first, heaviest, thin, thick);
     failures += demo_check(packets == 32, "the stroke's 32 packets arrive in two batches");
     failures += demo_check(first == 5 && heaviest == 100, "pressure reads in percent, 5 rising to 100");
     failures += demo_check(thin >= 1 && thick >= TOOL - 2 && thick > 4 * thin, "the line swells with the pressure");

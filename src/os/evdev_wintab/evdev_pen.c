@@ -69,7 +69,7 @@ int evdev_pen_feed(EvdevPen* pen, const struct input_event* event, EvdevPenSampl
             const int tool = pen->tool != EVDEV_PEN_NO_TOOL ? pen->tool : pen->lastTool;
             memset(out, 0, sizeof *out);
             out->status = (pen->tool == EVDEV_PEN_NO_TOOL ? ORV_TPS_PROXIMITY : 0u) |
-                          (tool == EVDEV_PEN_ERASER ? ORV_TPS_INVERT : 0u) | (pen->queueError ? ORV_TPS_QUEUE_ERR : 0u);
+                (tool == EVDEV_PEN_ERASER ? ORV_TPS_INVERT : 0u) | (pen->queueError ? ORV_TPS_QUEUE_ERR : 0u);
             out->timeMs = pen->timeMs;
             out->x = pen->x;
             out->y = pen->y;
@@ -113,11 +113,20 @@ static const struct {
     uint32_t bit;
     size_t size;
 } kFields[] = {
-    {ORV_PK_CONTEXT, sizeof(void*)},      {ORV_PK_STATUS, 4}, {ORV_PK_TIME, 4},
-    {ORV_PK_CHANGED, 4},                  {ORV_PK_SERIAL_NUMBER, 4}, {ORV_PK_CURSOR, 4},
-    {ORV_PK_BUTTONS, 4},                  {ORV_PK_X, 4},      {ORV_PK_Y, 4},
-    {ORV_PK_Z, 4},                        {ORV_PK_NORMAL_PRESSURE, 4}, {ORV_PK_TANGENT_PRESSURE, 4},
-    {ORV_PK_ORIENTATION, 12},             {ORV_PK_ROTATION, 12},
+    {ORV_PK_CONTEXT, sizeof(void*)},
+    {ORV_PK_STATUS, 4},
+    {ORV_PK_TIME, 4},
+    {ORV_PK_CHANGED, 4},
+    {ORV_PK_SERIAL_NUMBER, 4},
+    {ORV_PK_CURSOR, 4},
+    {ORV_PK_BUTTONS, 4},
+    {ORV_PK_X, 4},
+    {ORV_PK_Y, 4},
+    {ORV_PK_Z, 4},
+    {ORV_PK_NORMAL_PRESSURE, 4},
+    {ORV_PK_TANGENT_PRESSURE, 4},
+    {ORV_PK_ORIENTATION, 12},
+    {ORV_PK_ROTATION, 12},
 };
 
 size_t evdev_pen_packet_size(uint32_t mask) {
@@ -152,12 +161,14 @@ size_t evdev_pen_pack(const OrvWinTabContext* record, void* context, const Evdev
         case ORV_PK_CURSOR: p = Put32(p, sample->cursor); break;
         case ORV_PK_BUTTONS: p = Put32(p, sample->buttons); break;
         case ORV_PK_X:
-            p = Put32(p, (uint32_t)evdev_pen_map_axis(sample->x, record->lcInOrgX, record->lcInExtX, record->lcOutOrgX,
-                                                      record->lcOutExtX, 0));
+            p = Put32(p,
+                      (uint32_t)evdev_pen_map_axis(sample->x, record->lcInOrgX, record->lcInExtX, record->lcOutOrgX,
+                                                   record->lcOutExtX, 0));
             break;
         case ORV_PK_Y:
-            p = Put32(p, (uint32_t)evdev_pen_map_axis(sample->y, record->lcInOrgY, record->lcInExtY, record->lcOutOrgY,
-                                                      record->lcOutExtY, 1));
+            p = Put32(p,
+                      (uint32_t)evdev_pen_map_axis(sample->y, record->lcInOrgY, record->lcInExtY, record->lcOutOrgY,
+                                                   record->lcOutExtY, 1));
             break;
         case ORV_PK_NORMAL_PRESSURE: p = Put32(p, sample->pressure); break;
         default:

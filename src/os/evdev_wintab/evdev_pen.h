@@ -31,9 +31,9 @@ typedef struct EvdevPen {
     int tool, lastTool;
     uint32_t buttons;
     uint32_t timeMs;
-    int changed;      /* something changed since the last report */
-    int dropping;     /* the kernel dropped events: wait for the report that ends the gap */
-    int queueError;   /* the next sample carries ORV_TPS_QUEUE_ERR */
+    int changed;    /* something changed since the last report */
+    int dropping;   /* the kernel dropped events: wait for the report that ends the gap */
+    int queueError; /* the next sample carries ORV_TPS_QUEUE_ERR */
 } EvdevPen;
 
 /* What one event completes. */

@@ -98,8 +98,8 @@ static void DefaultContext(const Device* device, OrvWinTabContext* record) {
     memset(record, 0, sizeof *record);
     snprintf(record->lcName, sizeof record->lcName, "evdev pen");
     record->lcOptions = ORV_CXO_SYSTEM;
-    record->lcPktData = ORV_PK_STATUS | ORV_PK_TIME | ORV_PK_CURSOR | ORV_PK_BUTTONS | ORV_PK_X | ORV_PK_Y |
-                        ORV_PK_NORMAL_PRESSURE;
+    record->lcPktData =
+        ORV_PK_STATUS | ORV_PK_TIME | ORV_PK_CURSOR | ORV_PK_BUTTONS | ORV_PK_X | ORV_PK_Y | ORV_PK_NORMAL_PRESSURE;
     record->lcMoveMask = record->lcPktData;
     record->lcBtnDnMask = 0xFFFFFFFFu;
     record->lcBtnUpMask = 0xFFFFFFFFu;

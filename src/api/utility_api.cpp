@@ -11,32 +11,42 @@
 using orv::WholeMegabytes;
 using orv::api::Engine;
 using orv::api::Guarded;
+using orv::os::MemoryStatus;
 using orv::os::ReadMemoryStatus;
+
+namespace {
+
+// One memory figure, read afresh, in whole megabytes.
+int32_t Megabytes(const char* failureText, std::uint64_t MemoryStatus::*figure) noexcept {
+    return Guarded(failureText, 0, [&] { return WholeMegabytes(ReadMemoryStatus().*figure); });
+}
+
+}  // namespace
 
 extern "C" {
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPhyMemory(void) {
-    return Guarded("GetTotalPhyMemory Excpt", 0, [] { return WholeMegabytes(ReadMemoryStatus().totalPhysical); });
+    return Megabytes("GetTotalPhyMemory Excpt", &MemoryStatus::totalPhysical);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPhyMemory(void) {
-    return Guarded("GetAvailPhyMemory Excpt", 0, [] { return WholeMegabytes(ReadMemoryStatus().availablePhysical); });
+    return Megabytes("GetAvailPhyMemory Excpt", &MemoryStatus::availablePhysical);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPgMemory(void) {
-    return Guarded("GetTotalPgMemory Excpt", 0, [] { return WholeMegabytes(ReadMemoryStatus().totalPageFile); });
+    return Megabytes("GetTotalPgMemory Excpt", &MemoryStatus::totalPageFile);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPgMemory(void) {
-    return Guarded("GetAvailPgMemory Excpt", 0, [] { return WholeMegabytes(ReadMemoryStatus().availablePageFile); });
+    return Megabytes("GetAvailPgMemory Excpt", &MemoryStatus::availablePageFile);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetTotalVirMemory(void) {
-    return Guarded("GetTotalVirMemory Excpt", 0, [] { return WholeMegabytes(ReadMemoryStatus().totalVirtual); });
+    return Megabytes("GetTotalVirMemory Excpt", &MemoryStatus::totalVirtual);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetAvailVirMemory(void) {
-    return Guarded("GetAvailVirMemory Excpt", 0, [] { return WholeMegabytes(ReadMemoryStatus().availableVirtual); });
+    return Megabytes("GetAvailVirMemory Excpt", &MemoryStatus::availableVirtual);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetWindowBackgroundColor(void) { return orv::os::ReadButtonColours().face; }

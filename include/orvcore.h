@@ -724,8 +724,8 @@ ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPackets(void);
 ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPressure(uint32_t packet);
 /* 1 when the packet comes from the pen's eraser end (status bit 0x10), else 0. */
 ORV_EXPORT int32_t ORV_CALL ORV_IsPacketInvert(uint32_t packet);
-/* The packet's status word (0x10 eraser end, 0x01 the pen has left the tablet, 0x02 packets
- * were lost before it). */
+/* The packet's status word as the library gives it (WinTab's bits: 0x10 the eraser end, 0x01
+ * the pen has left the tablet, 0x02 packets were lost before this one). */
 ORV_EXPORT int32_t ORV_CALL ORV_PacketStatus(uint32_t packet);
 /* The packet's x in the window's client area (screen x less the origin's). */
 ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletX(uint32_t packet);
@@ -735,9 +735,9 @@ ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletY(uint32_t packet);
 /* ==== Host utilities ==================================================================== */
 
 /* Memory figures in whole megabytes (bytes / 1048576, the remainder dropped), read afresh at
- * each call and reported in full: figures above 2047 MB are not cut to 32 bits (one beyond
- * the largest int, 2^31 - 1 MB, reads as that). What each figure is, on Windows (the fields
- * of the memory status record) and on Linux:
+ * each call and reported in full: figures above 2047 MB are not cut to 32 bits (a figure
+ * beyond the largest int, 2^31 - 1 MB, reads as that largest int). What each figure is, on
+ * Windows (the fields of the memory status record) and on Linux:
  *   total physical      dwTotalPhys       MemTotal of /proc/meminfo
  *   available physical  dwAvailPhys       MemAvailable (MemFree on kernels without it)
  *   total page file     dwTotalPageFile   CommitLimit, what the system lets processes commit

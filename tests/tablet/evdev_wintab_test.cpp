@@ -239,7 +239,11 @@ class VirtualPen {
                 return std::string("cannot make a device node: ") + std::strerror(errno);
             break;
         }
-        return node_.empty() ? "the virtual pen has no event device" : "";
+        if (node_.empty()) return "the virtual pen has no event device";
+        const int reader = open(node_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (reader < 0) return "cannot read " + node_ + ": " + std::strerror(errno);
+        close(reader);
+        return "";
     }
     ~VirtualPen() {
         if (created_) ioctl(fd_, UI_DEV_DESTROY);

@@ -113,6 +113,31 @@ static void DefaultContext(const Device* device, OrvWinTabContext* record) {
     record->lcOutExtY = record->lcInExtY;
 }
 
+/* Takes the pen's state from the device: at open, so that a pen already near the tablet is
+ * seen, and after the kernel dropped events (lost: the next packet says so). */
+static void TakeDeviceState(Context* c, int lost) {
+    unsigned long keys[LONGS_FOR(KEY_CNT)] = {0};
+    struct input_absinfo x = c->device.x, y = c->device.y, pressure = c->device.pressure;
+    uint32_t buttons = 0;
+    int tool = EVDEV_PEN_NO_TOOL;
+    ioctl(c->device.fd, EVIOCGABS(ABS_X), &x);
+    ioctl(c->device.fd, EVIOCGABS(ABS_Y), &y);
+    ioctl(c->device.fd, EVIOCGABS(ABS_PRESSURE), &pressure);
+    if (ioctl(c->device.fd, EVIOCGKEY(sizeof keys), keys) >= 0) {
+        if (HasBit(keys, BTN_TOOL_PEN)) tool = EVDEV_PEN_TIP;
+        if (HasBit(keys, BTN_TOOL_RUBBER)) tool = EVDEV_PEN_ERASER;
+        if (HasBit(keys, BTN_TOUCH)) buttons |= 1u;
+        if (HasBit(keys, BTN_STYLUS)) buttons |= 2u;
+        if (HasBit(keys, BTN_STYLUS2)) buttons |= 4u;
+    }
+    evdev_pen_resync(&c->pen, x.value, y.value, pressure.value, tool, buttons);
+    if (!lost) {
+        c->pen.changed = 0; /* nothing to report until the pen moves */
+        c->pen.queueError = 0;
+        c->pen.lastTool = tool;
+    }
+}
+
 EXPORT uint32_t WTInfoA(uint32_t category, uint32_t index, void* output) {
     Device device;
     if (category == ORV_WTI_ALL) return sizeof(OrvWinTabContext);
@@ -154,6 +179,7 @@ EXPORT void* WTOpenA(void* window, OrvWinTabContext* record, int32_t enable) {
     }
     c->record = *record;
     c->enabled = enable != 0;
+    TakeDeviceState(c, 0);
     c->next = g_contexts;
     g_contexts = c;
     return c;
@@ -162,25 +188,6 @@ EXPORT void* WTOpenA(void* window, OrvWinTabContext* record, int32_t enable) {
 EXPORT int32_t WTQueueSizeSet(void* context, int32_t packets) {
     Context* c = LiveContext(context);
     return c != NULL ? evdev_pen_queue_resize(&c->queue, packets) : 0;
-}
-
-/* The device's state after the kernel dropped events. */
-static void Resync(Context* c) {
-    unsigned long keys[LONGS_FOR(KEY_CNT)] = {0};
-    struct input_absinfo x = c->device.x, y = c->device.y, pressure = c->device.pressure;
-    uint32_t buttons = 0;
-    int tool = EVDEV_PEN_NO_TOOL;
-    ioctl(c->device.fd, EVIOCGABS(ABS_X), &x);
-    ioctl(c->device.fd, EVIOCGABS(ABS_Y), &y);
-    ioctl(c->device.fd, EVIOCGABS(ABS_PRESSURE), &pressure);
-    if (ioctl(c->device.fd, EVIOCGKEY(sizeof keys), keys) >= 0) {
-        if (HasBit(keys, BTN_TOOL_PEN)) tool = EVDEV_PEN_TIP;
-        if (HasBit(keys, BTN_TOOL_RUBBER)) tool = EVDEV_PEN_ERASER;
-        if (HasBit(keys, BTN_TOUCH)) buttons |= 1u;
-        if (HasBit(keys, BTN_STYLUS)) buttons |= 2u;
-        if (HasBit(keys, BTN_STYLUS2)) buttons |= 4u;
-    }
-    evdev_pen_resync(&c->pen, x.value, y.value, pressure.value, tool, buttons);
 }
 
 /* Turns the events buffered since the last call into queued samples. */
@@ -202,7 +209,7 @@ static void Pump(Context* c) {
             EvdevPenSample sample;
             const int what = evdev_pen_feed(&c->pen, &events[i], &sample);
             if (what == EVDEV_PEN_SAMPLE && c->enabled) evdev_pen_queue_push(&c->queue, &sample);
-            if (what == EVDEV_PEN_RESYNC) Resync(c);
+            if (what == EVDEV_PEN_RESYNC) TakeDeviceState(c, 1);
         }
     }
 }

@@ -10,8 +10,8 @@ RELEASE ?= build-release
 # warning never stops `make demo`.
 test test-%: WERROR := -DORV_WERROR=ON
 
-.PHONY: deps configure build demo test test-normal test-release test-sanitize test-fuzz bench \
-  clean
+.PHONY: deps configure build demo test test-normal test-mingw-syntax test-release test-sanitize \
+  test-fuzz bench clean
 
 deps:
 	@./scripts/install-deps
@@ -27,6 +27,10 @@ demo: build
 
 test-normal: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every library source through the 32-bit Windows compiler, syntax only (cmake/MingwSyntaxCheck.cmake).
+test-mingw-syntax: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target orv_mingw_syntax
 
 # The build a packager makes: -O3, no debug information, assertions off.
 test-release: deps
@@ -47,9 +51,9 @@ test-fuzz: deps
 	@cmake --build $(FUZZ) -j $(JOBS) --target orv_fuzzers
 	@cd $(FUZZ) && ctest --output-on-failure -L fuzz -j $(JOBS)
 
-# Every build must pass: the plain one, the Release build, the one with AddressSanitizer and
-# UBSan, the fuzzers.
-test: test-normal test-release test-sanitize test-fuzz
+# Every build must pass: the plain one, the Windows syntax check, the Release build, the one
+# with AddressSanitizer and UBSan, the fuzzers.
+test: test-normal test-mingw-syntax test-release test-sanitize test-fuzz
 
 bench:
 	@./scripts/install-bench-deps

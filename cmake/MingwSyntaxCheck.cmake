@@ -5,14 +5,15 @@
 # `make test-mingw-syntax` runs it.
 #
 # mingw-w64 brings the C and C++ runtime and zlib (libz-mingw-w64-dev), but none of the other
-# libraries the kit calls. For those, the check reads the build machine's own headers through a
-# folder made here that holds links to just those headers and their configuration headers,
-# searched after mingw's own (-idirafter). Linking single headers, rather than adding
-# /usr/include, keeps glibc's and Linux's headers out of sight: a source that includes
-# <dlfcn.h> or <sys/mman.h> still fails. The configuration headers (jconfig.h, tiffconf.h,
-# pnglibconf.h, FreeType's config) describe the x86-64 Linux builds of those libraries; they are
-# consistent C declarations, so our calls into those interfaces are checked, not the Windows
-# builds' type sizes. A new third-party header the library includes is added to the list below.
+# libraries the engine calls (libpng, libjpeg, libtiff, giflib, FreeType, fontconfig, Lua). For
+# those, the check reads the build machine's own headers through a folder made here that holds
+# links to just those headers and their configuration headers, searched after mingw's own
+# (-idirafter). Linking single headers, rather than adding /usr/include, keeps glibc's and
+# Linux's headers out of sight: a source that includes <dlfcn.h> or <sys/mman.h> still fails.
+# The configuration headers (jconfig.h, tiffconf.h, pnglibconf.h, luaconf.h, FreeType's) describe
+# the x86-64 Linux builds of those libraries; they are consistent C declarations, so our calls
+# into those interfaces are checked, not the Windows builds' type sizes. A new third-party
+# header the library includes is added to the list below.
 set(ORV_MINGW_CXX_NAME i686-w64-mingw32-g++-posix)
 find_program(ORV_MINGW_CXX ${ORV_MINGW_CXX_NAME})
 
@@ -31,10 +32,11 @@ set(ORV_MINGW_SHIM_HEADERS
   tiffio.h tiff.h tiffconf.h tiffvers.h
   gif_lib.h
   ft2build.h freetype
-  fontconfig)
+  fontconfig
+  lua.hpp lua.h luaconf.h lualib.h lauxlib.h)
 set(ORV_MINGW_SHIM_HINTS
   ${PNG_INCLUDE_DIRS} ${JPEG_INCLUDE_DIRS} ${TIFF_INCLUDE_DIRS} ${GIF_INCLUDE_DIRS}
-  ${FREETYPE2_INCLUDE_DIRS} ${FONTCONFIG_INCLUDE_DIRS})
+  ${FREETYPE2_INCLUDE_DIRS} ${FONTCONFIG_INCLUDE_DIRS} ${LUA51_INCLUDE_DIRS})
 file(MAKE_DIRECTORY ${ORV_MINGW_SHIM_DIR})
 foreach(header ${ORV_MINGW_SHIM_HEADERS})
   string(MAKE_C_IDENTIFIER ${header} key)

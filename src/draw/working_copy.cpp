@@ -16,7 +16,7 @@ bool MakeWorkingCopy(EngineState& s) {
         AllocSrcBuffer32(s);
     } catch (const std::bad_alloc&) {
         s.processing.SrcBuffer32.reset();
-        SetLastError(s, "IPLAllocSrcBuffer32 Excpt");
+        SetLastError(s, ORV_EXCPT(IPLAllocSrcBuffer32));
         return false;
     }
     return Buffer32Ready(s, s.processing.SrcBuffer32);

@@ -126,7 +126,7 @@ void ClearUndo(EngineState& s) {
         s.undo.UndoMemoryKB = static_cast<int>(s.ImagePixels() * 10 / 1024);
         SaveUndoBackBuffer(s, s.layers.CurrentLayer);
     } catch (...) {
-        SetLastError(s, "ClearUndo Excpt");
+        SetLastError(s, ORV_EXCPT(ClearUndo));
     }
 }
 
@@ -154,7 +154,7 @@ void SaveUndoBuffer(EngineState& s) {
         LayerSlot* slot = CurrentImageSlot(s);
         if (slot == nullptr || !BackBufferReady(s)) {
             // Nothing to take a copy from: the history stays as it is.
-            SetLastError(s, "SaveUndo no rgba");
+            SetLastError(s, TextOf(DepartingText::SaveUndoNoEntry));
             return;
         }
         // 1. Drop the redo part.
@@ -223,7 +223,7 @@ void SaveUndoBuffer(EngineState& s) {
         }
         // 5. No room at all.
         if (!pixels) {
-            SetLastError(s, "SaveUndo no rgba");
+            SetLastError(s, TextOf(DepartingText::SaveUndoNoEntry));
             return;
         }
         // 6., 7. Make entry 0 the new one.
@@ -262,7 +262,7 @@ void SaveUndoBuffer(EngineState& s) {
         // 10.
         u.DirtyRect = ResetDirtyRect(s);
     } catch (...) {
-        SetLastError(s, "SaveUndoBuf Excpt");
+        SetLastError(s, TextOf(DepartingText::SaveUndoBuffer));
     }
 }
 

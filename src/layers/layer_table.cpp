@@ -63,7 +63,7 @@ int CreateLayer(EngineState& s, int layer, int width, int height) {
         }
         return 1;
     } catch (...) {
-        SetLastError(s, "CreateLayer Excpt");
+        SetLastError(s, ORV_EXCPT(CreateLayer));
         return 0;
     }
 }

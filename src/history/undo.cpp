@@ -16,9 +16,11 @@ namespace {
 
 int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
+long long AreaWidth(const Rect& r) { return static_cast<long long>(r.X1) - r.X0 + 1; }
+long long AreaHeight(const Rect& r) { return static_cast<long long>(r.Y1) - r.Y0 + 1; }
+
 long long EntryKB(const Rect& r, long long bytesPerPixel) {
-    const long long w = static_cast<long long>(r.X1) - r.X0 + 1, h = static_cast<long long>(r.Y1) - r.Y0 + 1;
-    return bytesPerPixel * w * h / 1024;
+    return bytesPerPixel * AreaWidth(r) * AreaHeight(r) / 1024;
 }
 
 bool BackBufferReady(const EngineState& s) {
@@ -145,9 +147,6 @@ int SetUndoLevels(EngineState& s, int levels) {
 }
 
 namespace {
-
-long long AreaWidth(const Rect& r) { return static_cast<long long>(r.X1) - r.X0 + 1; }
-long long AreaHeight(const Rect& r) { return static_cast<long long>(r.Y1) - r.Y0 + 1; }
 
 // Drops the entries that Redo would have applied again; the older ones move up to entry 0.
 void DropRedoEntries(EngineState& s, int levels) {

@@ -2,7 +2,7 @@
 #include "orvcore.h"
 
 #include "api/engine_instance.h"
-#include "paint/texture.h"
+#include "layers/texture.h"
 
 using orv::api::Engine;
 using orv::api::Guarded;

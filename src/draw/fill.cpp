@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "draw/working_copy.h"
 #include "kit/buffer.h"
 #include "kit/colour_word.h"
 #include "kit/vector_clones.h"
@@ -13,6 +12,7 @@
 #include "kit/named_table.h"
 #include "layers/layer_table.h"
 #include "layers/transfer.h"
+#include "process/working_copy.h"
 
 namespace orv {
 

@@ -7,8 +7,8 @@
 
 #include "history/undo.h"
 #include "layers/blend_kinds.h"
+#include "layers/texture.h"
 #include "layers/transfer.h"
-#include "paint/texture.h"
 
 namespace orv {
 

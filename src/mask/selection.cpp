@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "draw/fill.h"
-#include "draw/working_copy.h"
 #include "kit/buffer.h"
 #include "kit/colour_word.h"
 #include "kit/flood_fill.h"
@@ -12,6 +11,7 @@
 #include "kit/shapes.h"
 #include "layers/transfer.h"
 #include "mask/mask_ops.h"
+#include "process/working_copy.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "draw/working_copy.h"
+#include "process/working_copy.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-#include "paint/texture.h"
+#include "layers/texture.h"
 
 #include "engine/error.h"
 #include "layers/layer_table.h"

@@ -10,11 +10,11 @@ using orv::api::Guarded;
 extern "C" {
 
 ORV_EXPORT void ORV_CALL ORV_IPLInit(int32_t) {
-    Guarded(ORV_EXCPT(IPLInit), [&] { orv::IPLInit(Engine()); });
+    Guarded(ORV_EXCPT(IPLInit), [&] { orv::IPLInit(); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_IPLExit(void) {
-    Guarded(ORV_EXCPT(IPLExit), [&] { orv::IPLExit(Engine()); });
+    Guarded(ORV_EXCPT(IPLExit), [&] { orv::IPLExit(); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_IPLAllocSrcBuffer32(void) {
@@ -26,7 +26,7 @@ ORV_EXPORT void ORV_CALL ORV_IPLFreeSrcBuffer32(void) {
 }
 
 ORV_EXPORT void ORV_CALL ORV_IPLAllocDstBuffer32(void) {
-    Guarded(ORV_EXCPT(IPLAllocDstBuffer32), [&] { orv::AllocDstBuffer32(Engine()); });
+    Guarded(ORV_EXCPT(IPLAllocDstBuffer32), [&] { orv::AllocDstBuffer32(Engine().processing, Engine().Size()); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_IPLFreeDstBuffer32(void) {
@@ -42,7 +42,7 @@ ORV_EXPORT void ORV_CALL ORV_IPLFreeSrcBuffer24(void) {
 }
 
 ORV_EXPORT void ORV_CALL ORV_IPLAllocDstBuffer24(void) {
-    Guarded(ORV_EXCPT(IPLAllocDstBuffer24), [&] { orv::AllocDstBuffer24(Engine()); });
+    Guarded(ORV_EXCPT(IPLAllocDstBuffer24), [&] { orv::AllocDstBuffer24(Engine().processing, Engine().Size()); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_IPLFreeDstBuffer24(void) {
@@ -50,7 +50,7 @@ ORV_EXPORT void ORV_CALL ORV_IPLFreeDstBuffer24(void) {
 }
 
 ORV_EXPORT void ORV_CALL ORV_IPLSetSrcBuffer32(const uint8_t* rgba) {
-    Guarded(ORV_EXCPT(IPLSetSrcBuffer32), [&] { orv::SetSrcBuffer32(Engine(), rgba); });
+    Guarded(ORV_EXCPT(IPLSetSrcBuffer32), [&] { orv::SetSrcBuffer32(Engine().processing, Engine().Size(), rgba); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void) {

@@ -22,11 +22,7 @@ bool MakeWorkingCopy(EngineState& s) {
     return Buffer32Ready(s, s.processing.SrcBuffer32);
 }
 
-kit::ImageView WorkingCopy(EngineState& s) {
-    if (!Buffer32Ready(s, s.processing.SrcBuffer32)) return {};
-    return {s.processing.SrcBuffer32.data(), s.ImageWidth, s.ImageHeight, 4,
-            static_cast<std::ptrdiff_t>(s.ImageWidth) * 4};
-}
+kit::ImageView WorkingCopy(EngineState& s) { return Picture32(s.processing.SrcBuffer32, s.Size()); }
 
 void WriteBackWorkingCopy(EngineState& s) {
     const LayerSlot* slot = CurrentImageSlot(s);

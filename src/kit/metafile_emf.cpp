@@ -89,11 +89,7 @@ class EmfPlayback {
         case EmfRecord::CreatePen:
         case EmfRecord::CreateBrushIndirect:
         case EmfRecord::ExtCreatePen: CreateObject(type, a); break;
-        case EmfRecord::DeleteObject: {
-            const std::uint32_t index = a.u32le();
-            if (index < objects_.size()) objects_[index] = Object{};
-            break;
-        }
+        case EmfRecord::DeleteObject: objects_.Delete(a.u32le()); break;
         case EmfRecord::Ellipse:
         case EmfRecord::Rectangle:
         case EmfRecord::RoundRect: {
@@ -233,7 +229,7 @@ class EmfPlayback {
             o.kind = ObjectKind::Pen;
             o.pen = MakePen(brushStyle == 1 ? 5 : style, width, a.u32le());
         }
-        if (!a.failed() && index < objects_.size()) objects_[index] = o;
+        if (!a.failed()) objects_.Put(index, o);
     }
 
     // SetDIBitsToDevice: the bitmap at its own size.
@@ -320,7 +316,7 @@ class EmfPlayback {
     }
 
     Player& p_;
-    std::vector<Object> objects_;
+    ObjectTable objects_;  // a record names the slot of the object it creates
     std::vector<PointD> points_;
     bool inPath_ = false;
     const DecodeLimits& limits_;

@@ -157,11 +157,11 @@ void Player::Bitmap(const OwnedImage& bitmap, double sx, double sy, double sw, d
     }
 }
 
-void Player::Select(const std::vector<Object>& objects, std::size_t index) {
-    if (index >= objects.size()) return;
-    const Object& o = objects[index];
-    if (o.kind == ObjectKind::Pen) state.pen = o.pen;
-    if (o.kind == ObjectKind::Brush) state.brush = o.brush;
+void Player::Select(const ObjectTable& objects, std::size_t index) {
+    const Object* o = objects.At(index);
+    if (o == nullptr) return;
+    if (o->kind == ObjectKind::Pen) state.pen = o->pen;
+    if (o->kind == ObjectKind::Brush) state.brush = o->brush;
 }
 
 void Player::Save() {

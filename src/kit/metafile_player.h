@@ -36,6 +36,30 @@ struct Object {
     Brush brush;
 };
 
+// The object table of a metafile: the slots that records create objects in, select them from
+// and delete them from. An index outside the table changes nothing.
+class ObjectTable {
+  public:
+    explicit ObjectTable(std::size_t slots) : slots_(slots) {}
+
+    void Put(std::size_t index, const Object& o) {
+        if (index < slots_.size()) slots_[index] = o;
+    }
+    // Into the first empty slot; with none left the object is dropped.
+    void PutInFirstEmpty(const Object& o) {
+        for (auto& slot : slots_)
+            if (slot.kind == ObjectKind::Empty) {
+                slot = o;
+                return;
+            }
+    }
+    void Delete(std::size_t index) { Put(index, Object{}); }
+    const Object* At(std::size_t index) const { return index < slots_.size() ? &slots_[index] : nullptr; }
+
+  private:
+    std::vector<Object> slots_;
+};
+
 // The 2 x 3 affine matrix of the EMF world transform: x' = m11 x + m21 y + dx.
 struct Transform {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
@@ -115,7 +139,7 @@ class Player {
                 double dh, BlendRule blend = BlendRule{});
 
     // The object in slot `index` becomes the pen or brush it is; other slots change nothing.
-    void Select(const std::vector<Object>& objects, std::size_t index);
+    void Select(const ObjectTable& objects, std::size_t index);
 
     void Save();
     // Negative: that many levels back; positive: that level counted from the first save.

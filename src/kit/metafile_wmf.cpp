@@ -106,13 +106,9 @@ class WmfPlayback {
         case WmfRecord::CreatePatternBrush:
         case WmfRecord::CreateFontIndirect:
         case WmfRecord::CreateRegion:
-        case WmfRecord::DibCreatePatternBrush: CreateObject({ObjectKind::Other, {}, {}}); break;
+        case WmfRecord::DibCreatePatternBrush: objects_.PutInFirstEmpty({ObjectKind::Other, {}, {}}); break;
         case WmfRecord::SelectObject: p_.Select(objects_, a.u16le()); break;
-        case WmfRecord::DeleteObject: {
-            const std::uint16_t index = a.u16le();
-            if (index < objects_.size()) objects_[index] = Object{};
-            break;
-        }
+        case WmfRecord::DeleteObject: objects_.Delete(a.u16le()); break;
         case WmfRecord::StretchDib:
         case WmfRecord::DibStretchBlt:
         case WmfRecord::DibBitBlt: Blit(function, words, record, a); break;
@@ -128,15 +124,6 @@ class WmfPlayback {
             const double x = a.i16le(), y = a.i16le();
             points_.push_back({x, y});
         }
-    }
-
-    // A new object takes the first empty slot; with none left it is dropped.
-    void CreateObject(const Object& o) {
-        for (auto& slot : objects_)
-            if (slot.kind == ObjectKind::Empty) {
-                slot = o;
-                return;
-            }
     }
 
     void LineTo(ByteReader& a) {
@@ -176,7 +163,7 @@ class WmfPlayback {
         Object o;
         o.kind = ObjectKind::Pen;
         o.pen = MakePen(style, std::abs(width), a.u32le());
-        CreateObject(o);
+        objects_.PutInFirstEmpty(o);
     }
 
     void CreateBrush(ByteReader& a) {
@@ -184,7 +171,7 @@ class WmfPlayback {
         Object o;
         o.kind = ObjectKind::Brush;
         o.brush = MakeBrush(style, a.u32le());
-        CreateObject(o);
+        objects_.PutInFirstEmpty(o);
     }
 
     // StretchDIB, DIBStretchBlt and DIBBitBlt: a source rectangle of the bitmap that follows
@@ -229,7 +216,7 @@ class WmfPlayback {
     }
 
     Player& p_;
-    std::vector<Object> objects_;
+    ObjectTable objects_;  // a new object takes the first empty slot
     std::vector<PointD> points_;
     const DecodeLimits& limits_;
 };

@@ -3,8 +3,8 @@
 
 - kit and os include only themselves; script only itself and kit. They never see the engine.
 - Only src/api includes api/ headers: only the exports know the one engine instance.
-- The headers that engine/engine_state.h gathers (each subsystem's state) include only kit
-  headers and one another, so that every subsystem can include the state without a cycle.
+- The headers that engine/engine_state.h gathers (each subsystem's state) never lead back to
+  it, however indirectly, so that every subsystem can include the state without a cycle.
 - No two subsystem folders include each other, apart from the pairs listed in KNOWN_CYCLES.
   Every subsystem may include the engine's core (engine_state.h, error.h, failure_texts.h,
   random.h); those includes are not counted.
@@ -25,6 +25,19 @@ files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
 includes = {p: [f"{d}/{rest}" for d, rest in include.findall(p.read_text())] for p in files}
 state_headers = set(includes[src / "engine/engine_state.h"])
 
+
+def reaches_state(header, seen):
+    """True when `header` includes engine/engine_state.h, directly or through other headers."""
+    for target in includes.get(src / header, []):
+        if target == "engine/engine_state.h":
+            return True
+        if target not in seen:
+            seen.add(target)
+            if reaches_state(target, seen):
+                return True
+    return False
+
+
 problems = []
 edges = {}
 for path, targets in includes.items():
@@ -36,11 +49,13 @@ for path, targets in includes.items():
             problems.append(f"{name} includes {target}: {folder} may include only {sorted(LEAVES[folder])}")
         if to == "api" and folder != "api":
             problems.append(f"{name} includes {target}: only src/api includes api/ headers")
-        if name in state_headers and to != "kit" and target not in state_headers:
-            problems.append(f"{name} includes {target}: a state header includes only kit and state headers")
         if folder not in LEAVES and folder != "api" and to not in LEAVES and to not in (folder, "api") \
                 and target not in ENGINE_CORE:
             edges.setdefault((folder, to), []).append(f"{name} -> {target}")
+
+for header in sorted(state_headers):
+    if reaches_state(header, set()):
+        problems.append(f"{header} leads back to engine/engine_state.h, which gathers it")
 
 for (a, b), why in sorted(edges.items()):
     if a < b and (b, a) in edges and frozenset({a, b}) not in KNOWN_CYCLES:

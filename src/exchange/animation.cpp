@@ -8,16 +8,6 @@
 
 namespace orv {
 
-// The one open movie.
-struct AviWriter {
-    AviWriter(const char* path, int periodMs) : file(path), period(periodMs) {}
-    kit::AviFile file;
-    int period = 0;            // milliseconds a frame
-    bool streamReady = false;  // the compression is chosen and the stream's format written
-    int frameCounter = 0;      // the next frame's index
-    bool failed = false;       // from now on every frame is refused
-};
-
 namespace {
 
 void DeleteAviWriter(AviWriter* writer) { delete writer; }

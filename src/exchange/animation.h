@@ -7,9 +7,20 @@
 #include <span>
 
 #include "engine/engine_state.h"
+#include "kit/avi_file.h"
 #include "kit/buffer.h"
 
 namespace orv {
+
+// The one open movie.
+struct AviWriter {
+    AviWriter(const char* path, int periodMs) : file(path), period(periodMs) {}
+    kit::AviFile file;
+    int period = 0;            // milliseconds a frame
+    bool streamReady = false;  // the compression is chosen and the stream's format written
+    int frameCounter = 0;      // the next frame's index
+    bool failed = false;       // from now on every frame is refused
+};
 
 // Opens a movie at `path` running one frame every `period` milliseconds (rate 1000, scale
 // period). A movie still open is closed first, as CloseAVI closes it. False, nothing open,

@@ -53,6 +53,8 @@ HPDF_Image AddPicture(HPDF_Doc doc, const OwnedImage& rgba) {
     if (image == nullptr || opaque) return image;
     HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, alpha.data(), w, h, HPDF_CS_DEVICE_GRAY, 8);
     if (mask == nullptr || HPDF_Image_AddSMask(image, mask) != HPDF_OK) return nullptr;
+    // Soft masks came with PDF 1.4; libharu leaves the version it started with.
+    if (doc->pdf_version < HPDF_VER_14) doc->pdf_version = HPDF_VER_14;
     return image;
 }
 

@@ -1,6 +1,11 @@
 // The animation writer over the kit's AVI file and the system's compression choice.
 #include "exchange/animation.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "kit/avi_file.h"
 #include "kit/codecs/codecs.h"
 #include "kit/image_read.h"
@@ -36,37 +41,58 @@ std::span<const std::uint8_t> StoredFrameBits(std::span<const std::uint8_t> file
     return file.subspan(static_cast<std::size_t>(at), bytes);
 }
 
+// The whole file in the scratch memory, or none when it cannot be read or exceeds the
+// largest file the kit reads.
+std::optional<kit::Bytes> ReadFile(const char* path, FrameScratch& scratch) {
+    if (path == nullptr) return std::nullopt;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
+    struct stat status {};
+    if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<std::uint64_t>(status.st_size) > kit::kMaxFileBytes)
+        return std::nullopt;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    std::uint8_t* bytes = scratch.Reserve(size);
+    if (size != 0 && std::fread(bytes, 1, size, file.get()) != size) return std::nullopt;
+    return kit::Bytes(bytes, size);
+}
+
 }  // namespace
 
-std::optional<FrameBitmap> LoadFrameBitmap(const char* path) {
-    std::optional<kit::Buffer<std::uint8_t>> file = kit::ReadFileBytes(path);
-    if (!file) return std::nullopt;
-    const kit::Bytes bytes(file->data(), file->size());
+std::uint8_t* FrameScratch::Reserve(std::size_t bytes) {
+    if (bytes > memory_.size()) {
+        memory_.reset();
+        memory_ = kit::Buffer<std::uint8_t>::Allocate(bytes);
+    }
+    return memory_.data();
+}
+
+std::optional<FrameBitmap> LoadFrameBitmap(const char* path, FrameScratch& scratch) {
+    std::optional<kit::Bytes> bytes = ReadFile(path, scratch);
+    if (!bytes) return std::nullopt;
     const kit::DecodeLimits limits;
     FrameBitmap frame;
-    frame.bits = StoredFrameBits(bytes, limits.maxSide, &frame.width, &frame.height);
-    if (!frame.bits.empty()) {
-        frame.storage = std::move(*file);
-        return frame;
-    }
-    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
-    std::optional<kit::OwnedImage> rgba = kit::DecodeBMP(bytes, limits);
+    frame.bits = StoredFrameBits(*bytes, limits.maxSide, &frame.width, &frame.height);
+    if (!frame.bits.empty()) return frame;
+    if (bytes->size() < 2 || (*bytes)[0] != 'B' || (*bytes)[1] != 'M') return std::nullopt;
+    std::optional<kit::OwnedImage> rgba = kit::DecodeBMP(*bytes, limits);
     if (!rgba) return std::nullopt;
+    // The file is no longer needed: its memory takes the converted bits.
     frame.width = rgba->width;
     frame.height = rgba->height;
     const std::size_t frameBytes = kit::AviFrameBytes(frame.width, frame.height);
     const std::size_t stride = frameBytes / static_cast<std::size_t>(frame.height);
-    frame.storage = kit::Buffer<std::uint8_t>::Allocate(frameBytes);
+    std::uint8_t* bits = scratch.Reserve(frameBytes);
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* in = rgba->view().row(y);
-        std::uint8_t* out = frame.storage.data() + stride * static_cast<std::size_t>(frame.height - 1 - y);
+        std::uint8_t* out = bits + stride * static_cast<std::size_t>(frame.height - 1 - y);
         for (int x = 0; x < frame.width; ++x, in += 4, out += 3) {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
         }
+        std::fill(out, bits + stride * static_cast<std::size_t>(frame.height - y), std::uint8_t{0});
     }
-    frame.bits = {frame.storage.data(), frameBytes};
+    frame.bits = {bits, frameBytes};
     return frame;
 }
 
@@ -82,7 +108,7 @@ bool CreateAVI(EngineState& s, const char* path, int period) {
 bool WriteAVI(EngineState& s, const char* bitmapPath) {
     AviWriter* writer = s.animation.Writer.get();
     if (writer == nullptr) return false;
-    const std::optional<FrameBitmap> frame = LoadFrameBitmap(bitmapPath);
+    const std::optional<FrameBitmap> frame = LoadFrameBitmap(bitmapPath, writer->scratch);
     if (!frame) return false;
     // The first frame that arrives fixes the format, after the compression is chosen.
     if (!writer->failed && !writer->streamReady) {

@@ -12,16 +12,6 @@
 
 namespace orv {
 
-// The one open movie.
-struct AviWriter {
-    AviWriter(const char* path, int periodMs) : file(path), period(periodMs) {}
-    kit::AviFile file;
-    int period = 0;            // milliseconds a frame
-    bool streamReady = false;  // the compression is chosen and the stream's format written
-    int frameCounter = 0;      // the next frame's index
-    bool failed = false;       // from now on every frame is refused
-};
-
 // Opens a movie at `path` running one frame every `period` milliseconds (rate 1000, scale
 // period). A movie still open is closed first, as CloseAVI closes it. False, nothing open,
 // for a null path, a period below 1 or a file that cannot be created.
@@ -39,16 +29,38 @@ bool WriteAVI(EngineState& s, const char* bitmapPath);
 // failed movie or one without frames is removed.
 void CloseAVI(EngineState& s);
 
+// Memory a movie reuses from frame to frame for the bitmap files and their bits, so that
+// adding a frame allocates nothing once a frame of its size has arrived.
+class FrameScratch {
+  public:
+    // At least `bytes` bytes, holding whatever the last use left there, kept until the next
+    // call. Throws std::bad_alloc.
+    std::uint8_t* Reserve(std::size_t bytes);
+
+  private:
+    kit::Buffer<std::uint8_t> memory_;
+};
+
 // A bitmap file as the frame bits a movie takes: rows of B, G, R bytes padded to four bytes,
-// last row first. A 24-bit uncompressed bottom-up BMP gives its own bits; every other BMP form
-// the kit reads is converted. None when the file is not a BMP, is malformed or is larger than
-// 10000 pixels a side. Throws std::bad_alloc when memory runs out.
+// last row first, in `scratch`. A 24-bit uncompressed bottom-up BMP gives its own bits; every
+// other BMP form the kit reads is converted. None when the file is not a BMP, is malformed or
+// is larger than 10000 pixels a side. Throws std::bad_alloc when memory runs out.
 struct FrameBitmap {
     int width = 0;
     int height = 0;
-    kit::Buffer<std::uint8_t> storage;  // the file, or the converted bits
     std::span<const std::uint8_t> bits;
 };
-std::optional<FrameBitmap> LoadFrameBitmap(const char* path);
+std::optional<FrameBitmap> LoadFrameBitmap(const char* path, FrameScratch& scratch);
+
+// The one open movie.
+struct AviWriter {
+    AviWriter(const char* path, int periodMs) : file(path), period(periodMs) {}
+    kit::AviFile file;
+    int period = 0;            // milliseconds a frame
+    bool streamReady = false;  // the compression is chosen and the stream's format written
+    int frameCounter = 0;      // the next frame's index
+    bool failed = false;       // from now on every frame is refused
+    FrameScratch scratch;
+};
 
 }  // namespace orv

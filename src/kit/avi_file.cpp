@@ -6,15 +6,7 @@
 //  88     LIST size "strl" 100 strh (56 bytes)  164 strf (BITMAPINFOHEADER, 40 bytes)
 // 212   LIST size "movi"   224 the frame chunks
 //       idx1 (16 bytes a frame)
-// jpeglib.h needs size_t and FILE declared before it.
-#include <cstddef>
 #include <cstdio>
-
-#include <jpeglib.h>
-
-#include <csetjmp>
-#include <cstdlib>
-#include <cstring>
 
 #include "kit/avi_file.h"
 #include "kit/codecs/writer_common.h"
@@ -38,47 +30,6 @@ constexpr long kRiffSizeAt = 4, kAvihAt = 32, kStrhAt = 108, kMoviSizeAt = 216;
 constexpr int kMaxSide = 32767;  // the stream header's frame rectangle is 16-bit
 
 std::uint32_t ChunkId(AviCodec codec) { return codec == AviCodec::Uncompressed ? FourCC("00db") : FourCC("00dc"); }
-
-struct JpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
-void OnJpegMessage(j_common_ptr, int) {}
-
-// Encodes the bottom-up B, G, R rows as one baseline JPEG into a buffer libjpeg allocates
-// (freed by the caller with std::free). No object with a destructor lives in this frame:
-// libjpeg leaves it by longjmp on an error.
-bool EncodeFrame(const std::uint8_t* bits, int width, int height, std::size_t stride, int quality, unsigned char** out,
-                 unsigned long* outSize) {
-    jpeg_compress_struct info{};
-    JpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnJpegError;
-    errors.manager.emit_message = OnJpegMessage;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, outSize);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        const std::size_t stored = static_cast<std::size_t>(height) - 1 - info.next_scanline;
-        JSAMPROW row = const_cast<JSAMPROW>(bits + stored * stride);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return true;
-}
 
 }  // namespace
 
@@ -187,25 +138,18 @@ AviFrameResult AviFile::AddFrame(std::span<const std::uint8_t> bits) {
     if (!started_ || failed_) return AviFrameResult::Failed;
     if (bits.size() != AviFrameBytes(format_.width, format_.height)) return AviFrameResult::Refused;
     std::span<const std::uint8_t> chunk = bits;
-    unsigned char* encoded = nullptr;
-    unsigned long encodedBytes = 0;
     if (format_.codec == AviCodec::MotionJpeg) {
+        // The rows bottom-up: the view starts at the last stored row and steps back.
         const std::size_t stride = bits.size() / static_cast<std::size_t>(format_.height);
-        const bool ok =
-            EncodeFrame(bits.data(), format_.width, format_.height, stride, format_.quality, &encoded, &encodedBytes);
-        if (!ok) {
-            std::free(encoded);
-            return AviFrameResult::Refused;
-        }
-        chunk = {encoded, static_cast<std::size_t>(encodedBytes)};
+        const ImageView picture{const_cast<std::uint8_t*>(bits.data()) + stride * (format_.height - 1), format_.width,
+                                format_.height, 3, -static_cast<std::ptrdiff_t>(stride)};
+        if (!EncodeBgrJPEG(picture, format_.quality, jpeg_)) return AviFrameResult::Refused;
+        chunk = jpeg_;
     }
     // The frame, its padding, the whole index after it and its header must stay within the limit.
     const std::uint64_t after = position_ + 8 + chunk.size() + (chunk.size() & 1) + 8 + 16 * (index_.size() + 1);
-    AviFrameResult result = AviFrameResult::Refused;
-    if (after <= maxBytes_)
-        result = WriteChunk(ChunkId(format_.codec), chunk) ? AviFrameResult::Written : AviFrameResult::Failed;
-    std::free(encoded);
-    return result;
+    if (after > maxBytes_) return AviFrameResult::Refused;
+    return WriteChunk(ChunkId(format_.codec), chunk) ? AviFrameResult::Written : AviFrameResult::Failed;
 }
 
 bool AviFile::PatchHeaders() {

@@ -81,6 +81,7 @@ class AviFile {
         std::uint32_t size = 0;
     };
     std::vector<IndexEntry> index_;
+    std::vector<std::uint8_t> jpeg_;  // the last Motion JPEG frame, its memory reused
 };
 
 }  // namespace orv::kit

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "os/scanner.h"
 
@@ -59,7 +60,18 @@ std::string FirstDevice() {
     return devices[0]->name;
 }
 
-std::string DeviceToOpen(const std::string& device) { return device.empty() ? FirstDevice() : device; }
+// Runs `work`(device, its name) on the device `device` names (empty: the first found) within
+// one SANE session; none when SANE does not start or no device opens.
+template <class Work>
+auto WithDevice(const std::string& device, Work&& work) -> decltype(work(std::declval<SaneDevice&>(), device)) {
+    SaneSession session;
+    if (!session.started()) return std::nullopt;
+    const std::string name = device.empty() ? FirstDevice() : device;
+    if (name.empty()) return std::nullopt;
+    SaneDevice opened(name);
+    if (opened.handle() == nullptr) return std::nullopt;
+    return work(opened, name);
+}
 
 // Sets the scan mode to colour when the device offers it. Devices without a mode option, or
 // without a colour mode, scan as they are.
@@ -199,24 +211,14 @@ std::string PreferredScanner() {
 }
 
 std::optional<std::string> OpenScannerSource(const std::string& device) {
-    SaneSession session;
-    if (!session.started()) return std::nullopt;
-    const std::string name = DeviceToOpen(device);
-    if (name.empty()) return std::nullopt;
-    SaneDevice opened(name);
-    if (opened.handle() == nullptr) return std::nullopt;
-    return name;
+    return WithDevice(device, [](SaneDevice&, const std::string& name) { return std::optional<std::string>(name); });
 }
 
 std::optional<ScannedPage> ScanPage(const std::string& device, int maxSide) {
-    SaneSession session;
-    if (!session.started()) return std::nullopt;
-    const std::string name = DeviceToOpen(device);
-    if (name.empty()) return std::nullopt;
-    SaneDevice opened(name);
-    if (opened.handle() == nullptr) return std::nullopt;
-    AskForColour(opened.handle());
-    return ScanFrames(opened, maxSide);
+    return WithDevice(device, [maxSide](SaneDevice& opened, const std::string&) {
+        AskForColour(opened.handle());
+        return ScanFrames(opened, maxSide);
+    });
 }
 
 }  // namespace orv::os

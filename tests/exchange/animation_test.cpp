@@ -14,6 +14,7 @@
 #include "kit/dib.h"
 #include "os/video_compression.h"
 #include "support/engine_fixture.h"
+#include "support/scratch_folder.h"
 #include "support/movie_tools.h"
 
 namespace orv::test {
@@ -48,18 +49,13 @@ class Animation : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         unsetenv(os::kVideoCompressionSetting);
-        dir_ = fs::temp_directory_path() /
-            ("orv_avi_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
     }
     void TearDown() override {
         ORV_CloseAVI();
         unsetenv(os::kVideoCompressionSetting);
-        fs::remove_all(dir_);
         EngineTest::TearDown();
     }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
 
     // A 24-bit BMP as the host writes it.
     std::string Bitmap(const std::vector<std::uint8_t>& rgb, int width, int height, const std::string& name) {
@@ -80,7 +76,8 @@ class Animation : public EngineTest {
         return Path(name);
     }
 
-    fs::path dir_;
+    ScratchFolder folder_{"orv_avi_"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(Animation, FullFramesDecodeToExactlyTheBitmapsPixels) {

@@ -10,6 +10,7 @@
 
 #include "kit/image_file.h"
 #include "support/engine_fixture.h"
+#include "support/scratch_folder.h"
 #include "support/movie_tools.h"
 
 namespace orv::test {
@@ -25,18 +26,7 @@ struct Rendered {
 
 class PdfExport : public EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        dir_ = fs::temp_directory_path() /
-            ("orv_pdf_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        EngineTest::TearDown();
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
 
     // A picture file of known pixels: R from x, G from y, B fixed; alpha as given.
     std::string Picture(const std::string& name, int w, int h, std::uint8_t blue, std::uint8_t alpha = 255) {
@@ -79,7 +69,8 @@ class PdfExport : public EngineTest {
         return r;
     }
 
-    fs::path dir_;
+    ScratchFolder folder_{"orv_pdf_"};
+    const fs::path& dir_ = folder_.path();
 };
 
 bool QpdfAccepts(const std::string& pdf) {

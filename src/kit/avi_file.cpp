@@ -24,8 +24,7 @@ constexpr std::uint32_t FourCC(const char (&code)[5]) {
 
 constexpr std::uint32_t kAvifHasIndex = 0x10;
 constexpr std::uint32_t kAviifKeyframe = 0x10;
-constexpr std::uint64_t kHeaderBytes = 224;  // everything before the first frame chunk
-constexpr std::uint64_t kMoviCodeAt = 220;   // idx1 offsets count from here
+constexpr std::uint64_t kMoviCodeAt = 220;  // idx1 offsets count from here
 constexpr long kRiffSizeAt = 4, kAvihAt = 32, kStrhAt = 108, kMoviSizeAt = 216;
 constexpr int kMaxSide = 32767;  // the stream header's frame rectangle is 16-bit
 

@@ -14,7 +14,7 @@
 #include "kit/dib.h"
 #include "os/video_compression.h"
 #include "support/engine_fixture.h"
-#include "support/scratch_folder.h"
+#include "support/scratch_dir.h"
 #include "support/movie_tools.h"
 
 namespace orv::test {
@@ -46,13 +46,8 @@ std::vector<std::uint8_t> WithAlpha(const std::vector<std::uint8_t>& rgb) {
 
 class Animation : public EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        unsetenv(os::kVideoCompressionSetting);
-    }
     void TearDown() override {
         ORV_CloseAVI();
-        unsetenv(os::kVideoCompressionSetting);
         EngineTest::TearDown();
     }
     std::string Path(const std::string& name) const { return folder_.Path(name); }
@@ -76,8 +71,9 @@ class Animation : public EngineTest {
         return Path(name);
     }
 
-    ScratchFolder folder_{"orv_avi_"};
-    const fs::path& dir_ = folder_.path();
+    ScratchDir folder_;
+    ScopedEnv compression_{os::kVideoCompressionSetting, std::nullopt};  // the default until a test sets it
+    const std::string dir_ = folder_.Folder();
 };
 
 TEST_F(Animation, FullFramesDecodeToExactlyTheBitmapsPixels) {

@@ -10,7 +10,7 @@
 
 #include "kit/image_file.h"
 #include "support/engine_fixture.h"
-#include "support/scratch_folder.h"
+#include "support/scratch_dir.h"
 #include "support/movie_tools.h"
 
 namespace orv::test {
@@ -69,8 +69,8 @@ class PdfExport : public EngineTest {
         return r;
     }
 
-    ScratchFolder folder_{"orv_pdf_"};
-    const fs::path& dir_ = folder_.path();
+    ScratchDir folder_;
+    const std::string dir_ = folder_.Folder();
 };
 
 bool QpdfAccepts(const std::string& pdf) {
@@ -193,7 +193,7 @@ TEST_F(PdfExport, AFailedConversionLeavesNoFileAndKeepsThePictures) {
     const Case cases[] = {
         {"a null path", "", false},
         {"an unwritable path", Path("no/such/folder/out.pdf"), false},
-        {"a folder", dir_.string(), false},
+        {"a folder", dir_, false},
         {"a picture gone since it was added", Path("out.pdf"), true},
     };
     for (const Case& c : cases) {
@@ -203,7 +203,7 @@ TEST_F(PdfExport, AFailedConversionLeavesNoFileAndKeepsThePictures) {
         ASSERT_EQ(ORV_I2PDF_AddImage(gone.c_str()), 1);
         if (c.removeOnePicture) fs::remove(gone);
         EXPECT_EQ(ORV_I2PDF_MakePDF(c.output.empty() ? nullptr : c.output.c_str()), 0);
-        if (!c.output.empty() && c.output != dir_.string()) {
+        if (!c.output.empty() && c.output != dir_) {
             EXPECT_FALSE(fs::exists(c.output));
         }
         EXPECT_TRUE(fs::exists(kept));

@@ -16,6 +16,7 @@
 
 #include "os/scanner.h"
 #include "support/engine_fixture.h"
+#include "support/scratch_dir.h"
 
 // SANE's test backend never frees a 64 KiB read buffer when a scan is cancelled before its data
 // is read (the refused, cancelled and failed scans here); LeakSanitizer is told to let it be.
@@ -108,14 +109,7 @@ Picture Staging(EngineState& s) {
 
 class ScannerTest : public EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        unsetenv(os::kScannerDeviceSetting);
-    }
-    void TearDown() override {
-        unsetenv(os::kScannerDeviceSetting);
-        EngineTest::TearDown();
-    }
+    ScopedEnv device_{os::kScannerDeviceSetting, std::nullopt};  // the first device until a test names one
 };
 
 TEST_F(ScannerTest, NoScannerMeansNothingIsAvailableChosenOrScanned) {

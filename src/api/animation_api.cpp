@@ -11,32 +11,32 @@ using orv::api::Guarded;
 extern "C" {
 
 ORV_EXPORT int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t period) {
-    return Guarded("CreateAVI Excpt", 0, [&] { return orv::CreateAVI(Engine(), path, period) ? 1 : 0; });
+    return Guarded(ORV_EXCPT(CreateAVI), 0, [&] { return orv::CreateAVI(Engine(), path, period) ? 1 : 0; });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath) {
-    return Guarded("WriteAVI Excpt", 0, [&] { return orv::WriteAVI(Engine(), bitmapPath) ? 1 : 0; });
+    return Guarded(ORV_EXCPT(WriteAVI), 0, [&] { return orv::WriteAVI(Engine(), bitmapPath) ? 1 : 0; });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_CloseAVI(void) {
-    Guarded("CloseAVI Excpt", [] { orv::CloseAVI(Engine()); });
+    Guarded(ORV_EXCPT(CloseAVI), [] { orv::CloseAVI(Engine()); });
     return 0;
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_Reset(void) {
-    return Guarded("I2PDF_Reset Excpt", 0, [] { return orv::PdfReset(Engine()); });
+    return Guarded(ORV_EXCPT(I2PDF_Reset), 0, [] { return orv::PdfReset(Engine()); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_AddImage(const char* path) {
-    return Guarded("I2PDF_AddImage Excpt", 0, [&] { return orv::PdfAddImage(Engine(), path); });
+    return Guarded(ORV_EXCPT(I2PDF_AddImage), 0, [&] { return orv::PdfAddImage(Engine(), path); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path) {
-    return Guarded("I2PDF_MakePDF Excpt", 0, [&] { return orv::PdfMake(Engine(), path, false); });
+    return Guarded(ORV_EXCPT(I2PDF_MakePDF), 0, [&] { return orv::PdfMake(Engine(), path, false); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path) {
-    return Guarded("I2PDF_MakePDFSlideshow Excpt", 0, [&] { return orv::PdfMake(Engine(), path, true); });
+    return Guarded(ORV_EXCPT(I2PDF_MakePDFSlideshow), 0, [&] { return orv::PdfMake(Engine(), path, true); });
 }
 
 }  // extern "C"

@@ -22,4 +22,10 @@ void CreateNewRGBA(EngineState& s, int width, int height) {
 
 void DeleteNewRGBA(EngineState& s) { s.NewRGBA.pixels.reset(); }
 
+void ForgetNewRGBA(EngineState& s, int width, int height) {
+    DeleteNewRGBA(s);
+    s.NewRGBA.width = width;
+    s.NewRGBA.height = height;
+}
+
 }  // namespace orv

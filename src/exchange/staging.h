@@ -15,6 +15,10 @@ void CreateNewRGBA(EngineState& s, int width, int height);
 // Frees the staging pixels; the size is kept, so the getters still report the last picture.
 void DeleteNewRGBA(EngineState& s);
 
+// The state a filling followed by DeleteNewRGBA leaves, for the pastes that place a picture
+// without keeping it: no pixels, the picture's size.
+void ForgetNewRGBA(EngineState& s, int width, int height);
+
 // True when the staging picture has pixels.
 inline bool HasNewRGBA(const EngineState& s) { return s.NewRGBA.pixels.data() != nullptr; }
 

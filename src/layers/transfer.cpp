@@ -80,16 +80,21 @@ void LoadBGR(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep,
 
 int LoadRGBA32Layer(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep, int layer, int width,
                     int height, int useMask) {
+    return LoadRGBA32LayerRows(s, buffer, rowStep, layer, width, 0, height, useMask);
+}
+
+int LoadRGBA32LayerRows(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep, int layer, int width,
+                        int firstRow, int height, int useMask) {
     LayerSlot* slot = SlotOrNone(s, layer);
-    if (slot == nullptr || !slot->HasPlane() || buffer == nullptr) return 0;
+    if (slot == nullptr || !slot->HasPlane() || buffer == nullptr || firstRow < 0) return 0;
     if (static_cast<std::size_t>(Count(slot->Width)) * Count(slot->Height) > slot->PixelCapacity()) return 0;
     const std::size_t cols = std::min(Count(width), Count(slot->Width));
-    const int rows = std::min(std::max(height, 0), std::max(slot->Height, 0));
+    const int rows = std::min(std::max(height, 0), std::max(slot->Height - firstRow, 0));
     const std::size_t slotRow = Count(slot->RowLength);
     LoadWeights w;
     if ((useMask & 0xFF) != 0) w = WeightsFor(s);
-    for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* src = buffer + y * rowStep;
+    for (int y = firstRow; y < firstRow + rows; ++y) {
+        const std::uint8_t* src = buffer + (y - firstRow) * rowStep;
         std::uint16_t* dst = slot->Pixels.data() + static_cast<std::size_t>(y) * slotRow;
         const bool weighted = w.on() && y < s.ImageHeight;
         if (!weighted) {

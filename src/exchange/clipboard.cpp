@@ -22,11 +22,52 @@ namespace {
 // The most a paste reads from another program: a PNG of the largest picture, with room to spare.
 constexpr std::size_t kMaxClipboardBytes = std::size_t{512} << 20;
 
+// The memory of copies. The picture the clipboard let go of last is kept for the next copy of
+// the same size, so that copying again and again does not wait each time for the system to
+// clear fresh pages. At most one picture is kept.
+class SpareMemory {
+  public:
+    static kit::Buffer<std::uint8_t> Take(std::size_t bytes) {
+        {
+            std::lock_guard lock(Mutex());
+            kit::Buffer<std::uint8_t>& spare = Spare();
+            if (spare.present() && spare.size() == bytes) return std::move(spare);
+            spare.reset();
+        }
+        return kit::Buffer<std::uint8_t>::Allocate(bytes);
+    }
+    // Called on whichever thread lets the picture go.
+    static void Give(kit::Buffer<std::uint8_t> memory) noexcept {
+        std::lock_guard lock(Mutex());
+        Spare() = std::move(memory);
+    }
+
+  private:
+    // Made at the first Take, before any offer exists, so they outlive every offer.
+    static std::mutex& Mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static kit::Buffer<std::uint8_t>& Spare() {
+        static kit::Buffer<std::uint8_t> b;
+        return b;
+    }
+};
+
+kit::OwnedImage NewPicture(int width, int height) {
+    kit::OwnedImage picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = SpareMemory::Take(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return picture;
+}
+
 // A copied picture on offer. Its PNG and BMP forms are made when another program first asks;
 // the picture itself never changes, so this process's pastes read it as it is.
 class PictureOffer final : public os::ClipboardOffer {
   public:
     explicit PictureOffer(kit::OwnedImage picture) : picture_(std::move(picture)) {}
+    ~PictureOffer() override { SpareMemory::Give(std::move(picture_.pixels)); }
 
     kit::ImageView picture() { return picture_.view(); }
 
@@ -83,7 +124,9 @@ std::optional<ClipboardPicture> ReadClipboardPicture() {
 }
 
 void CopyRect(EngineState& s, const kit::PixelRect& rect) {
-    if (auto picture = CurrentLayerPicture(s, rect)) Offer(std::move(*picture));
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    kit::OwnedImage picture = NewPicture(rect.width(), rect.height());
+    if (CurrentLayerPicture(s, rect, picture.view())) Offer(std::move(picture));
 }
 
 }  // namespace
@@ -94,7 +137,7 @@ void RGBA32ToClipboard(EngineState& s, std::uint8_t* rgba, int width, int height
     if (rgba == nullptr || !kit::DibBytes(width, height)) return;
     const kit::ImageView host{rgba, width, height, 4, static_cast<std::ptrdiff_t>(width) * 4};
     WeighAlphaByMask(s, host, 0, 0);
-    kit::OwnedImage picture = kit::NewRGBAImage(width, height);
+    kit::OwnedImage picture = NewPicture(width, height);
     std::memcpy(picture.pixels.data(), rgba, picture.pixels.size());
     Offer(std::move(picture));
 }

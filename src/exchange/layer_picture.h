@@ -5,11 +5,8 @@
 // mask-weighted load of all of it), with the same result and no image-sized buffer.
 #pragma once
 
-#include <optional>
-
 #include "engine/engine_state.h"
 #include "kit/geometry.h"
-#include "kit/image_file.h"
 #include "kit/image_view.h"
 
 namespace orv {
@@ -21,10 +18,11 @@ namespace orv {
 // with nothing masked must come out opaque, not at 254.
 void WeighAlphaByMask(const EngineState& s, const kit::ImageView& picture, int left, int top);
 
-// The high bytes of `rect` of the current layer (which must lie inside the image) as a new
-// RGBA32 picture, its alpha weighed by the mask. None without a current layer covering the
-// image or for an empty rectangle. Throws std::bad_alloc.
-std::optional<kit::OwnedImage> CurrentLayerPicture(EngineState& s, const kit::PixelRect& rect);
+// Writes the high bytes of `rect` of the current layer (which must lie inside the image) into
+// `picture`, an RGBA32 picture of the rectangle's size, its alpha weighed as WeighAlphaByMask
+// does. False, nothing written, without a current layer covering the image, for an empty
+// rectangle or a picture of another size.
+bool CurrentLayerPicture(EngineState& s, const kit::PixelRect& rect, const kit::ImageView& picture);
 
 // The paste: the image area of the current layer as 8 bits, `picture` laid over it with its
 // top-left corner at (x, y) (what falls outside the image is dropped), loaded back whole through

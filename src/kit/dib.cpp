@@ -99,11 +99,13 @@ bool DIBHeight(std::span<const std::uint8_t> dib, int* height) {
     return true;
 }
 
-std::optional<OwnedImage> DIBToRGBA(std::span<const std::uint8_t> dib, std::uint8_t opaqueAlpha) {
-    return WithUnusedAlphaOpaque(DecodeDIB(dib, {}, DecodeLimits{}, true), opaqueAlpha);
+std::optional<OwnedImage> DIBToRGBA(std::span<const std::uint8_t> dib, std::uint8_t opaqueAlpha,
+                                    const DecodeLimits& limits) {
+    return WithUnusedAlphaOpaque(DecodeDIB(dib, {}, limits, true), opaqueAlpha);
 }
 
-std::optional<OwnedImage> BMPFileToRGBA(std::span<const std::uint8_t> file, std::uint8_t opaqueAlpha) {
+std::optional<OwnedImage> BMPFileToRGBA(std::span<const std::uint8_t> file, std::uint8_t opaqueAlpha,
+                                        const DecodeLimits& limits) {
     if (file.size() < kBmpFileHeaderBytes || file[0] != 'B' || file[1] != 'M') return std::nullopt;
     const std::span<const std::uint8_t> dib = file.subspan(kBmpFileHeaderBytes);
     const auto layout = ReadDIBLayout(dib);
@@ -113,7 +115,7 @@ std::optional<OwnedImage> BMPFileToRGBA(std::span<const std::uint8_t> file, std:
     const std::uint64_t bitsAt = GetU32(file.data() + 10);
     std::span<const std::uint8_t> bits;
     if (bitsAt >= kBmpFileHeaderBytes + layout->bitsAt && bitsAt < file.size()) bits = file.subspan(bitsAt);
-    return WithUnusedAlphaOpaque(DecodeDIB(dib, bits, DecodeLimits{}, true), opaqueAlpha);
+    return WithUnusedAlphaOpaque(DecodeDIB(dib, bits, limits, true), opaqueAlpha);
 }
 
 std::optional<std::array<std::uint8_t, kBmpFileHeaderBytes>> BmpFileHeaderFor(std::span<const std::uint8_t> dib) {

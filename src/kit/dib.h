@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "kit/codecs/codecs.h"
 #include "kit/image_file.h"
 #include "kit/image_view.h"
 
@@ -40,14 +41,16 @@ bool DIBWidth(std::span<const std::uint8_t> dib, int* width);
 bool DIBHeight(std::span<const std::uint8_t> dib, int* height);
 
 // Decodes a DIB into a new RGBA32 picture, or none when it is malformed, truncated or larger
-// than 10000 pixels a side. 32-bit pixels without bit fields take their alpha from the fourth
+// than the limits (10000 pixels a side unless given). 32-bit pixels without bit fields take their alpha from the fourth
 // byte, except when every fourth byte is zero (a bitmap that does not use it), where the
 // picture is given `opaqueAlpha`. Throws std::bad_alloc when memory runs out.
-std::optional<OwnedImage> DIBToRGBA(std::span<const std::uint8_t> dib, std::uint8_t opaqueAlpha = 255);
+std::optional<OwnedImage> DIBToRGBA(std::span<const std::uint8_t> dib, std::uint8_t opaqueAlpha = 255,
+                                    const DecodeLimits& limits = {});
 
 // The same for a whole .bmp file (its 14-byte file header, then a DIB), as image/bmp carries
 // it; the bits lie where the file header says. None when the file header is missing.
-std::optional<OwnedImage> BMPFileToRGBA(std::span<const std::uint8_t> file, std::uint8_t opaqueAlpha = 255);
+std::optional<OwnedImage> BMPFileToRGBA(std::span<const std::uint8_t> file, std::uint8_t opaqueAlpha = 255,
+                                        const DecodeLimits& limits = {});
 
 // The 14-byte file header that turns a DIB of `dibBytes` bytes into a .bmp file (the form
 // image/bmp carries); the bits are taken to follow the header and its colour table directly.

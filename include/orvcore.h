@@ -685,7 +685,8 @@ ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* desti
  * the call returns, served by a thread of the library's with its own display connection, until
  * another program takes the clipboard or the library is unloaded, when a running clipboard
  * manager is asked to keep it. While the mask is active, copies weigh their alpha by it:
- * protected pixels go out with alpha 0. A paste reads image/png, else image/bmp (32-bit with
+ * fully selected pixels keep theirs, protected ones go out with alpha 0, the others with
+ * ((m >> 8) x A) >> 8 for mask value m. A paste reads image/png, else image/bmp (32-bit with
  * alpha, 24-bit, 8-bit palette and the other bitmap forms), waiting a few seconds at most for
  * the program that owns the clipboard; a picture wider or taller than 10000, a malformed one
  * or none counts as an empty clipboard. Without a display (DISPLAY unset or no server there)

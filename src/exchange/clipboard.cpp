@@ -13,6 +13,7 @@
 #include "kit/codecs/codecs.h"
 #include "kit/dib.h"
 #include "kit/image_write.h"
+#include "layers/layer_table.h"
 #include "os/clipboard.h"
 
 namespace orv {
@@ -124,7 +125,7 @@ std::optional<ClipboardPicture> ReadClipboardPicture() {
 }
 
 void CopyRect(EngineState& s, const kit::PixelRect& rect) {
-    if (rect.width() <= 0 || rect.height() <= 0) return;
+    if (CurrentImageSlot(s) == nullptr || !kit::RectInside(rect, s.ImageWidth, s.ImageHeight)) return;
     kit::OwnedImage picture = NewPicture(rect.width(), rect.height());
     if (CurrentLayerPicture(s, rect, picture.view())) Offer(std::move(picture));
 }

@@ -183,7 +183,8 @@ TEST_F(Clipboard, AnEmptyClipboardPastesNothingAndStillEmptiesTheStagingPicture)
     const int W = 6, H = 4;
     const ByteVector base = Pattern(W, H, 9);
     ByteVector truncatedBmp = kit::RGBAToBMPFile({const_cast<std::uint8_t*>(base.data()), W, H, 4, W * 4});
-    truncatedBmp.resize(truncatedBmp.size() - 5);
+    ASSERT_GT(truncatedBmp.size(), 5u);
+    truncatedBmp.erase(truncatedBmp.end() - 5, truncatedBmp.end());
     struct Case {
         const char* name;
         const char* type;

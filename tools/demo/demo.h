@@ -15,5 +15,6 @@ int demo_geometry(void);
 int demo_files_read(void);
 int demo_painting(void);
 int demo_clipboard(void);
+int demo_tablet(void);
 
 #endif

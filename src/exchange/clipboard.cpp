@@ -42,6 +42,7 @@ class SpareMemory {
         std::lock_guard lock(Mutex());
         Spare() = std::move(memory);
     }
+    static void Release() noexcept { Give({}); }
 
   private:
     // Made at the first Take, before any offer exists, so they outlive every offer.
@@ -131,6 +132,8 @@ void CopyRect(EngineState& s, const kit::PixelRect& rect) {
 }
 
 }  // namespace
+
+void ReleaseSpareCopyMemory() noexcept { SpareMemory::Release(); }
 
 void ToClipboard(EngineState& s) { CopyRect(s, {0, 0, s.ImageWidth, s.ImageHeight}); }
 

@@ -37,4 +37,7 @@ bool FromClipboard(EngineState& s);
 // current layer covering the image.
 bool FromClipboardInto(EngineState& s, int x, int y);
 
+// Frees the memory a copy kept for the next one (the picture the clipboard let go of last).
+void ReleaseSpareCopyMemory() noexcept;
+
 }  // namespace orv

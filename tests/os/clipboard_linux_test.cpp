@@ -62,8 +62,9 @@ std::optional<Bytes> TakeProperty(TestClient& client, xcb_window_t window, xcb_a
     auto reply = get();
     if (!reply) return std::nullopt;
     auto bytes = [](const xcb_get_property_reply_t& r) {
-        const auto* p = static_cast<const std::uint8_t*>(xcb_get_property_value(&r));
-        return Bytes(p, p + xcb_get_property_value_length(&r));
+        Bytes b(static_cast<std::size_t>(std::max(xcb_get_property_value_length(&r), 0)));
+        if (!b.empty()) std::memcpy(b.data(), xcb_get_property_value(&r), b.size());
+        return b;
     };
     if (reply->type != client.Atom("INCR")) return bytes(*reply);
     Bytes joined;

@@ -83,6 +83,11 @@ std::optional<std::vector<std::uint8_t>> EncodePNG(const ImageView& image);
 // else the 1:1 aspect ratio with no unit.
 bool WriteJPEG(FileDest& dest, const ImageView& rgb, int quality, const Resolution* resolution);
 
+// The same JPEG (no density) into `out`, from 3 bytes a pixel in B, G, R order, as bitmaps
+// store them (a negative row step walks bottom-up rows). False, `out` untouched, for a picture
+// WriteJPEG would refuse. May throw std::bad_alloc when `out` grows.
+bool EncodeBgrJPEG(const ImageView& bgr, int quality, std::vector<std::uint8_t>& out);
+
 // GIF89a of an 8-bit indexed picture (bytesPerPixel 1) with `palette` (1 to 256 entries;
 // every index must be below palette.count). `transparentIndex` -1 for none, else that entry
 // is transparent. Sides up to 65535.

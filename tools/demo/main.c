@@ -20,6 +20,7 @@ int main(void) {
     failures += demo_painting();
     failures += demo_clipboard();
     failures += demo_tablet();
+    failures += demo_exchange_files();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

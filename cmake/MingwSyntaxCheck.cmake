@@ -6,9 +6,8 @@
 #
 # mingw-w64 brings the C and C++ runtime and zlib (libz-mingw-w64-dev), but none of the other
 # libraries the engine calls (libpng, libjpeg, libtiff, giflib, FreeType, fontconfig, Lua,
-# libharu). For
-# those, the check reads the build machine's own headers through a folder made here that holds
-# links to just those headers and their configuration headers, searched after mingw's own
+# libharu). For those, the check reads the build machine's own headers through a folder made
+# here that holds links to just those headers and their configuration headers, searched after mingw's own
 # (-idirafter). Linking single headers, rather than adding /usr/include, keeps glibc's and
 # Linux's headers out of sight: a source that includes <dlfcn.h> or <sys/mman.h> still fails.
 # The configuration headers (jconfig.h, tiffconf.h, pnglibconf.h, luaconf.h, FreeType's) describe

@@ -102,6 +102,7 @@ class Export:
     ret: str          # normalised return type
     ret_kind: str     # void, int, float, text, handle
     params: list = field(default_factory=list)
+    comment: str = ""  # the comment right above the declaration, without its markers
 
     @property
     def short(self):
@@ -208,14 +209,27 @@ def ret_kind(ret):
     raise ValueError(f"cannot read return type '{ret}'")
 
 
+def comment_before(text, offset):
+    """The text of the block comment that ends right before offset, or ""."""
+    head = text[:offset].rstrip()
+    if not head.endswith("*/"):
+        return ""
+    start = head.rfind("/*")
+    body = head[start + 2:-2]
+    lines = [re.sub(r"^\s*\* ?", "", line).rstrip() for line in body.split("\n")]
+    return "\n".join(lines).strip()
+
+
 def read_header(path):
     """The exports in header order."""
-    text = open(path, encoding="utf-8").read()
-    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    original = open(path, encoding="utf-8").read()
+    # Comments become blanks of the same length, so that offsets stay those of the original.
+    text = re.sub(r"/\*.*?\*/", lambda m: re.sub(r"[^\n]", " ", m.group(0)), original, flags=re.S)
     exports = []
     for m in DECLARATION.finditer(text):
         ret = normalise(m.group("ret"))
         export = Export(m.group("name"), ret, ret_kind(ret))
+        export.comment = comment_before(original, m.start())
         args = " ".join(m.group("args").split())
         pairs = [] if args in ("", "void") else [split_type_and_name(a) for a in args.split(",")]
         names = {n for _, n in pairs}

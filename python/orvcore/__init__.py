@@ -24,6 +24,8 @@ import atexit
 from ._exports import *  # noqa: F401,F403
 from ._exports import EXPORTS, __all__ as _generated
 from ._runtime import LIBRARY, OrvError, lib, state
+
+OrvError.__module__ = "orvcore"
 from . import _exports
 
 __all__ = list(_generated) + ["EXPORTS", "Image", "LIBRARY", "OrvError", "lib", "mask_grey"]

@@ -477,7 +477,12 @@ void replay_buffer(Replay* r, int index, TraceExtent needed) {
 int replay_ready(Replay* r) {
     if (r->failed) return 0;
     for (int i = 0; i < r->argumentCount; ++i)
-        if (r->placed[i].present) r->info.pointers[i] = r->regions[r->placed[i].region].bytes + r->placed[i].pointer;
+        if (r->placed[i].present) {
+            const Region* g = &r->regions[r->placed[i].region];
+            r->info.pointers[i] = g->bytes + r->placed[i].pointer;
+            r->info.regions[i] = g->bytes;
+            r->info.regionSizes[i] = g->size;
+        }
     return 1;
 }
 

@@ -29,8 +29,10 @@ typedef struct {
     const char* name;
     long line;
     int argumentCount;
-    int64_t integers[64];          /* each argument read as an integer (0 where it is not one) */
-    uint8_t* pointers[64];         /* each buffer argument's pointer (null where it is not one) */
+    int64_t integers[64];       /* each argument read as an integer (0 where it is not one) */
+    uint8_t* pointers[64];      /* each buffer argument's pointer (null where it is not one) */
+    const uint8_t* regions[64]; /* the whole host buffer each pointer lies in, and its size */
+    size_t regionSizes[64];
     int64_t viewWidth, viewHeight; /* the view size the engine was last given */
 } ReplayCall;
 

@@ -59,6 +59,13 @@ def state_updates(e, state, indent="    "):
     return lines
 
 
+def call_and_result(e, call, runtime, handle):
+    """The call, and its result handed to the runtime's trace_result_KIND / replay_result_KIND."""
+    if e.ret == "void":
+        return [f"    {call};"]
+    return [f"    {e.ret} const result = {call};", f"    {runtime}_result_{e.ret_kind}({handle}, result);"]
+
+
 def record_function(e):
     out = [declaration(e) + " {"]
     call_args = ", ".join(p.name for p in e.params)
@@ -94,13 +101,7 @@ def record_function(e):
             written = 0 if p.const else 1
             out.append(f"    trace_buffer(&c, {p.name}, {written}, {extent_expression(e, p, 'trace_state')});")
     out.append("    trace_call(&c);")
-    if e.ret == "void":
-        out.append(f"    engine({call_args});")
-    else:
-        out.append(f"    {e.ret} result = engine({call_args});")
-        fn = {"int": "trace_result_int", "float": "trace_result_float", "text": "trace_result_text",
-              "handle": "trace_result_handle"}[e.ret_kind]
-        out.append(f"    {fn}(&c, result);")
+    out += call_and_result(e, f"engine({call_args})", "trace", "&c")
     out += state_updates(e, "trace_state")
     out.append("    trace_end(&c);")
     if e.ret != "void":
@@ -129,14 +130,7 @@ def replay_function(e):
     args = []
     for i, p in enumerate(e.params):
         args.append(f"({p.ctype})replay_pointer(r, {i})" if p.kind == "buffer" else p.name)
-    call = f"{e.name}({', '.join(args)})"
-    if e.ret == "void":
-        out.append(f"    {call};")
-    else:
-        out.append(f"    {e.ret} const result = {call};")
-        fn = {"int": "replay_result_int", "float": "replay_result_float", "text": "replay_result_text",
-              "handle": "replay_result_handle"}[e.ret_kind]
-        out.append(f"    {fn}(r, result);")
+    out += call_and_result(e, f"{e.name}({', '.join(args)})", "replay", "r")
     out += state_updates(e, "replay_state")
     out.append("}")
     return "\n".join(out)

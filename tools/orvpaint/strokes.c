@@ -122,7 +122,7 @@ void select_end(App* app, double x, double y) {
         snprintf(app->message, sizeof app->message, "filled at %d, %d", ix, iy);
     } else {
         /* Everything protected, then the shape selected. */
-        ORV_ClearMask(255, 255, 255);
+        ORV_ClearMask(0xFFFF, 0xFFFF, 0xFFFF); /* 16-bit grey: white protects */
         if (app->tool == ToolRectangle)
             ORV_IPLMaskRectangle(app->pressX, app->pressY, ix, iy, 0);
         else

@@ -107,16 +107,22 @@ def cut_last_call(lines):
     return lines
 
 
-def shrink_buffer(lines):
-    i = next(k for k, line in enumerate(lines) if line.startswith("ORV_GetRGBA32 "))
-    lines[i] = re.sub(r"ORV_GetRGBA32 b(\d+):0:\d+(=[0-9a-f]+)?", r"ORV_GetRGBA32 b\1:0:4", lines[i])
-    return lines
+def shrunk_buffer(step=None):
+    """The first read-back's buffer claimed 4 bytes long (and its row step changed)."""
+    def change(lines):
+        i = next(k for k, line in enumerate(lines) if line.startswith("ORV_GetRGBA32 "))
+        lines[i] = re.sub(r"ORV_GetRGBA32 b(\d+):0:\d+(=[0-9a-f]+)? (-?\d+)",
+                          lambda m: f"ORV_GetRGBA32 b{m.group(1)}:0:4 {m.group(3) if step is None else step}", lines[i])
+        return lines
+    return change
 
 
 cases = [
     ("an output hash changed", first_output, {1}),
     ("a layer hash changed", first_check, {1}),
-    ("a buffer claimed smaller than the call needs", shrink_buffer, {1}),
+    ("a buffer claimed smaller than the call needs", shrunk_buffer(), {1}),
+    ("rows that overlap (a row step of 0)", shrunk_buffer(0), {1}),
+    ("a row step beyond any buffer", shrunk_buffer(2**31 - 1), {2}),
     ("an unknown export", lambda lines: lines[:3] + ["ORV_NoSuchCall 1 2"] + lines[3:], {2}),
     ("a malformed buffer", lambda lines: lines[:3] + ["ORV_LoadRGB24 b1:x 12"] + lines[3:], {2}),
     ("too few arguments", lambda lines: lines[:3] + ["ORV_SetColor 1 2"] + lines[3:], {2}),

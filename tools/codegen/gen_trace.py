@@ -37,7 +37,7 @@ def extent_expression(e, p, state):
     if x.rule == "rect":
         return f"trace_extent_rect({x.x}, {x.y}, {x.width}, {x.height}, {x.row_pixels}, {x.pixel_bytes})"
     if x.rule == "rows":
-        return f"trace_extent_rows({x.step}, {arg_or_state(x.rows)})"
+        return f"trace_extent_rows({x.step}, {arg_or_state(x.rows)}, (int64_t){arg_or_state(x.columns)} * {x.pixel_bytes})"
     if x.rule == "packed":
         return f"trace_extent_packed({x.width}, {x.height}, {x.pixel_bytes})"
     if x.rule == "image":

@@ -430,6 +430,7 @@ void trace_buffer(TraceCall* c, const void* p, int written, TraceExtent e) {
         trace_text_append(&c->line, "null", 4);
         return;
     }
+    if (e.length < 0) e.start = e.length = 0; /* arguments beyond any buffer: the pointer alone */
     const uintptr_t a = (uintptr_t)p + (intptr_t)e.start;
     size_t n = (size_t)e.length;
     uint8_t* bytes = (uint8_t*)malloc(n ? n : 1);

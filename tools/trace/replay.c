@@ -6,7 +6,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <ftw.h>
-#include <limits.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,6 +22,8 @@ TraceState replay_state;
 /* Buffers and files larger than this are refused as malformed. */
 static const int64_t kLargestRegion = (int64_t)4 << 30;
 static const size_t kLargestFile = (size_t)256 << 20;
+/* The recorder numbers buffers from 1 up; no session comes near this many. */
+static const size_t kMostRegionIds = (size_t)1 << 22;
 enum { kMostArguments = 64, kMostDifferencesShown = 10 };
 
 typedef struct {
@@ -259,7 +260,7 @@ static uint8_t* blob_bytes(Replay* r, TraceHash h, size_t length) {
 /* ---- regions -------------------------------------------------------------------------- */
 
 static Region* region(Replay* r, size_t id, size_t size) {
-    if (id == 0 || id > (size_t)INT_MAX) return NULL;
+    if (id == 0 || id > kMostRegionIds) return NULL;
     if (id >= r->regionCapacity) {
         size_t capacity = r->regionCapacity ? r->regionCapacity : 64;
         while (capacity <= id) capacity *= 2;
@@ -455,6 +456,7 @@ void replay_buffer(Replay* r, int index, TraceExtent needed) {
     if ((int64_t)p->start > kLargestRegion || (int64_t)p->length > kLargestRegion ||
         (int64_t)p->pointer > kLargestRegion)
         FAIL(r, "argument %d: a buffer beyond any real size", index);
+    if (needed.length < 0) FAIL(r, "argument %d: the call's arguments describe a buffer beyond any real size", index);
     /* At least the bytes the recording had, and as many as the engine may touch. */
     const int64_t first = (int64_t)p->pointer + needed.start;
     const int64_t last = first + needed.length;
@@ -462,6 +464,7 @@ void replay_buffer(Replay* r, int index, TraceExtent needed) {
     size_t size = p->start + p->length;
     if (needed.length > 0 && (size_t)last > size) size = (size_t)last;
     if ((size_t)p->pointer > size) size = p->pointer;
+    if ((int64_t)size > kLargestRegion) FAIL(r, "argument %d: a buffer beyond any real size", index);
     Region* g = region(r, id, size);
     if (g == NULL) FAIL(r, "argument %d: no memory for a buffer of %zu bytes", index, size);
     if (given) {

@@ -253,37 +253,45 @@ int trace_read_file(const char* path, size_t limit, uint8_t** data, size_t* leng
 /* No host buffer this large exists; an extent beyond it comes from arguments out of range. */
 static const int64_t kLargestExtent = (int64_t)1 << 40;
 
+static const TraceExtent kNoBytes = {0, 0};
+static const TraceExtent kBeyondAnyBuffer = {0, -1};
+
 static TraceExtent extent(int64_t start, int64_t length) {
-    TraceExtent e = {0, 0};
-    if (length <= 0 || length > kLargestExtent || start < -kLargestExtent) return e;
-    e.start = start;
-    e.length = length;
+    if (length <= 0) return kNoBytes;
+    if (length > kLargestExtent || start < -kLargestExtent) return kBeyondAnyBuffer;
+    const TraceExtent e = {start, length};
     return e;
 }
 
 TraceExtent trace_extent_bytes(int64_t length) { return extent(0, length); }
 
-TraceExtent trace_extent_rows(int64_t step, int64_t rows) {
-    if (rows <= 0 || rows > kLargestExtent || step < -kLargestExtent || step > kLargestExtent) return extent(0, 0);
+/* The last row reaches rowBytes past its start, even where rows overlap (a step below a row's
+ * bytes, or 0). */
+TraceExtent trace_extent_rows(int64_t step, int64_t rows, int64_t rowBytes) {
+    if (rows <= 0 || rowBytes < 0) return kNoBytes;
+    if (rows > kLargestExtent || step < -kLargestExtent || step > kLargestExtent || rowBytes > kLargestExtent)
+        return kBeyondAnyBuffer;
     const int64_t size = step < 0 ? -step : step;
-    if (size != 0 && rows > kLargestExtent / size) return extent(0, 0);
-    return extent(step < 0 ? (rows - 1) * step : 0, size * rows);
+    if (size != 0 && rows > kLargestExtent / size) return kBeyondAnyBuffer;
+    const int64_t reach = (rows - 1) * size + rowBytes;
+    return extent(step < 0 ? (rows - 1) * step : 0, reach > size * rows ? reach : size * rows);
 }
 
 TraceExtent trace_extent_packed(int64_t width, int64_t height, int64_t pixelBytes) {
-    if (width <= 0 || height <= 0 || width > kLargestExtent / height / pixelBytes) return extent(0, 0);
+    if (width <= 0 || height <= 0) return kNoBytes;
+    if (width > kLargestExtent / height / pixelBytes) return kBeyondAnyBuffer;
     return extent(0, width * height * pixelBytes);
 }
 
+/* A rectangle that starts left of or above the buffer lies outside it. */
 TraceExtent trace_extent_rect(int64_t x, int64_t y, int64_t width, int64_t height, int64_t rowPixels,
                               int64_t pixelBytes) {
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (width <= 0 || height <= 0 || rowPixels < 0 || x > kLargestExtent || y > kLargestExtent ||
-        width > kLargestExtent || height > kLargestExtent || rowPixels > kLargestExtent / (y + height))
-        return extent(0, 0);
+    if (width <= 0 || height <= 0) return kNoBytes;
+    if (x < 0 || y < 0 || rowPixels < 0 || x > kLargestExtent || y > kLargestExtent || width > kLargestExtent ||
+        height > kLargestExtent || rowPixels > kLargestExtent / (y + height))
+        return kBeyondAnyBuffer;
     const int64_t pixels = (y + height - 1) * rowPixels + x + width;
-    if (pixels > kLargestExtent / pixelBytes) return extent(0, 0);
+    if (pixels > kLargestExtent / pixelBytes) return kBeyondAnyBuffer;
     return extent(0, pixels * pixelBytes);
 }
 

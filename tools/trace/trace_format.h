@@ -57,14 +57,16 @@ int trace_blob_encode(const void* data, size_t length, TraceText* out);
 int trace_blob_decode(const char* text, size_t textLength, size_t expected, uint8_t** out);
 
 /* Where a host buffer's bytes lie around the pointer passed: from pointer + start (start <= 0
- * for rows that run bottom-up), length bytes. The generated code computes it from the call's
- * arguments and the tracked state by the header's conventions (tools/codegen/orvdecl.py). */
+ * for rows that run bottom-up), length bytes; a length of -1 when the arguments describe a
+ * buffer beyond any real size (the replay refuses such a call). The generated code computes it
+ * from the call's arguments and the tracked state by the header's conventions
+ * (tools/codegen/orvdecl.py). */
 typedef struct {
     int64_t start;
     int64_t length;
 } TraceExtent;
 TraceExtent trace_extent_bytes(int64_t length);
-TraceExtent trace_extent_rows(int64_t step, int64_t rows);
+TraceExtent trace_extent_rows(int64_t step, int64_t rows, int64_t rowBytes);
 TraceExtent trace_extent_packed(int64_t width, int64_t height, int64_t pixelBytes);
 TraceExtent trace_extent_rect(int64_t x, int64_t y, int64_t width, int64_t height, int64_t rowPixels,
                               int64_t pixelBytes);

@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     App app;
     memset(&app, 0, sizeof app);
     int imageWidth = 1600, imageHeight = 1200, windowWidth = 1024, windowHeight = 768, tablet = 1, exitAfter = 0;
-    const char *open = NULL, *replay = NULL;
+    const char *open = NULL, *replay = NULL, *save = NULL;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--size") == 0 && i + 1 < argc && size_argument(argv[i + 1], &imageWidth, &imageHeight))
             ++i;
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         else if (strcmp(argv[i], "--open") == 0 && i + 1 < argc)
             open = argv[++i];
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
-            snprintf(app.path, sizeof app.path, "%s", argv[++i]);
+            save = argv[++i];
         else if (strcmp(argv[i], "--no-tablet") == 0)
             tablet = 0;
         else if (strcmp(argv[i], "--replay") == 0 && i + 1 < argc)
@@ -289,6 +289,8 @@ int main(int argc, char** argv) {
             status = 1;
             app.quit = 1;
         }
+        /* ctrl+s saves where --save says, else over the file opened. */
+        if (save != NULL) snprintf(app.path, sizeof app.path, "%s", save);
         if (tablet && ORV_InitTablet(NULL) != 0) app.tablet = ORV_SetTabletOrigin() != 0;
         tool_apply(&app);
         if (!app.quit) {

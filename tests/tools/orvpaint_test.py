@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """orvpaint under a virtual X display of its own, driven by xdotool.
 
-Usage: orvpaint_test.py ORVPAINT RECORDER ORVREPLAY WORKDIR [PYTHONPATH-of-the-binding]
+Usage: orvpaint_test.py ORVPAINT RECORDER ORVREPLAY TEST_TABLET WORKDIR [PYTHONPATH-of-the-binding]
 
 A brush stroke, a change to the eraser and a stroke that cuts the first, a change back to the
 brush with another colour and a third stroke, undone: the picture orvpaint saves and the
@@ -9,7 +9,9 @@ screen must show the first stroke cut by the eraser and nothing of the third. Th
 picture is painted here through the Python binding (given its PYTHONPATH; the sanitizer build
 has none and skips that comparison) with orvpaint's brush and eraser and its dab spacing, a
 quarter of the brush size. The session runs under the call recorder; its trace must replay
-bit for bit in orvreplay and in orvpaint --replay, whose screen must show the same canvas."""
+bit for bit in orvreplay and in orvpaint --replay, whose screen must show the same canvas.
+Last, a stroke with a pen: the test tablet library hands out a light press, then a full one,
+and the dabs grow with it."""
 import os
 import shutil
 import subprocess
@@ -18,8 +20,8 @@ import time
 
 from PIL import Image
 
-orvpaint, recorder, orvreplay, work = sys.argv[1:5]
-binding = sys.argv[5] if len(sys.argv) > 5 else None
+orvpaint, recorder, orvreplay, tablet, work = sys.argv[1:6]
+binding = sys.argv[6] if len(sys.argv) > 6 else None
 IMAGE = (480, 320)
 WINDOW = (640, 400)
 CANVAS = (WINDOW[0], WINDOW[1] - 40)
@@ -199,6 +201,27 @@ try:
     check(again.wait(timeout=20) == 0, "and quits with the replay's verdict")
     check(replay_screen is not None and replay_screen.tobytes() == shown.tobytes(),
           "its window shows the canvas the session showed, exactly")
+
+    print("a stroke with a pen's pressure")
+    script = os.path.join(work, "pen.txt")
+    with open(script, "w") as f:
+        # A hover packet the stroke's start drops, then a light press and a full one.
+        f.write("axis 0 1023\npacket 0 10 10 0\nevent\nstroke 4 100 300 120 300 300 300\nevent\n"
+                "stroke 4 120 300 140 300 1023 1023\n")
+    pen_trace = os.path.join(work, "pen.trace")
+    pen = subprocess.Popen([orvpaint, "--size", f"{IMAGE[0]}x{IMAGE[1]}", "--window", f"{WINDOW[0]}x{WINDOW[1]}"],
+                           env=dict(env, LD_PRELOAD=recorder, ORV_TRACE=pen_trace, ORV_TABLET_LIBRARY=tablet,
+                                    ORV_TEST_TABLET_SCRIPT=script), stdout=subprocess.PIPE, text=True)
+    check(wait_line(pen, "orvpaint: ready") is not None, "orvpaint opens the tablet and shows its first frame")
+    xdotool("search", "--sync", "--onlyvisible", "--name", "^orvpaint$")
+    drag((100, 200), (300, 200))
+    xdotool("key", "q")
+    check(pen.wait(timeout=20) == 0, "q quits")
+    lines = open(pen_trace).read().split("\n")
+    first_dab = next(i for i, line in enumerate(lines) if line.startswith("ORV_DrawDabGrit "))
+    sizes = [int(line.split()[1]) for line in lines[first_dab - 2:] if line.startswith("ORV_SetScaleSize ")]
+    # A press of 300 in 1023 is 29 %: 24 x 29 / 100 = 6 pixels; then full, 24.
+    check(sizes[:2] == [6, 24] and set(sizes[1:]) == {24}, f"the dabs follow the pressure ({sizes[:4]} ...)")
 finally:
     server.terminate()
     server.wait(timeout=10)

@@ -34,6 +34,7 @@ NUMPY = {
 
 
 def py_name(name):
+    """The Python name of an export or an argument: snake case, never a keyword."""
     n = orvdecl.snake_case(name)
     return n + "_" if keyword.iskeyword(n) else n
 
@@ -88,14 +89,13 @@ class Plan:
             self.optional.pop(d, None)
 
     def signature(self):
-        required = [p.name for p in self.e.params if p.name not in self.derived and p.name not in self.optional]
-        optional = [f"{p.name}={self.optional[p.name]}" for p in self.e.params if p.name in self.optional]
-        return [py_arg(n) for n in required] + [py_arg(o.split("=")[0]) + "=" + o.split("=")[1] for o in optional]
+        """The required arguments in the header's order, then the optional ones."""
+        params = [p.name for p in self.e.params if p.name not in self.derived]
+        required = [py_arg(n) for n in params if n not in self.optional]
+        return required + [f"{py_arg(n)}={self.optional[n]}" for n in params if n in self.optional]
 
 
-def py_arg(name):
-    n = orvdecl.snake_case(name)
-    return n + "_" if keyword.iskeyword(n) else n
+py_arg = py_name
 
 
 def picture_size_defaults(plan, b):

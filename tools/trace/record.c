@@ -346,7 +346,6 @@ static void learn_file(const char* path, int exists, TraceHash h) {
 /* ---- calls ----------------------------------------------------------------------------- */
 
 int trace_begin(TraceCall* c, const char* name) {
-    c->active = 0;
     if (depth > 0) return 0;
     pthread_mutex_lock(&lock);
     if (!open_trace()) {
@@ -357,7 +356,6 @@ int trace_begin(TraceCall* c, const char* name) {
     ++callSerial;
     memset(&c->line, 0, sizeof c->line);
     c->outputCount = c->argumentCount = 0;
-    c->active = 1;
     trace_text_append(&c->line, name, strlen(name));
     return 1;
 }
@@ -457,7 +455,6 @@ void trace_buffer(TraceCall* c, const void* p, int written, TraceExtent e) {
         o->pointer = (const uint8_t*)a;
         o->extent.length = (int64_t)n;
         o->region = r->id;
-        o->written = 1;
         o->index = index;
     }
 }
@@ -532,7 +529,6 @@ void trace_end(TraceCall* c) {
         atexit(at_exit);
     }
     --depth;
-    c->active = 0;
     pthread_mutex_unlock(&lock);
 }
 

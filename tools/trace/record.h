@@ -13,12 +13,12 @@
 
 #define TRACE_MAX_ARGUMENTS 64
 
+/* A buffer the engine may write, or a file a path names: checked after the call. */
 typedef struct {
     const uint8_t* pointer;
     TraceExtent extent;
     int region;
-    int written; /* not const: the engine may write it */
-    int index;   /* the argument's position */
+    int index; /* the argument's position */
     int isPath;
     const char* path;
     int fileExisted;
@@ -30,7 +30,6 @@ typedef struct {
     TraceOutput outputs[TRACE_MAX_ARGUMENTS];
     int outputCount;
     int argumentCount;
-    int active; /* 0: passed straight through (nested call or no trace) */
 } TraceCall;
 
 extern TraceState trace_state;
@@ -40,7 +39,8 @@ extern TraceState trace_state;
 typedef void (*TraceFunction)(void);
 void* trace_resolve(const char* name, TraceFunction self);
 
-/* Returns 1 when the call is recorded; 0 for a call made from inside another one. */
+/* Returns 1 when the call is recorded; 0 when it passes straight through: a call made from
+ * inside another one, or no trace could be written. */
 int trace_begin(TraceCall* c, const char* name);
 void trace_int(TraceCall* c, int64_t v);
 void trace_uint(TraceCall* c, uint64_t v);

@@ -22,11 +22,11 @@ def check(ok, what):
         failures.append(what)
 
 
-def record(program, trace, cwd):
+def record(program, trace, cwd, *arguments):
     env = dict(os.environ, ORV_TRACE=trace, LD_PRELOAD=recorder)
     # The sanitizer build's recorder is loaded before the sanitizer runtime the program links.
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
-    run = subprocess.run([program], env=env, cwd=cwd, capture_output=True, text=True)
+    run = subprocess.run([program, *arguments], env=env, cwd=cwd, capture_output=True, text=True)
     if run.returncode != 0:
         print(run.stdout, run.stderr)
     return run.returncode == 0
@@ -50,7 +50,9 @@ os.makedirs(work)
 
 print("the demo host, recorded and replayed")
 demo_trace = os.path.join(work, "demo.trace")
-check(record(demo, demo_trace, work), "the demo runs under the recorder")
+# The clipboard, the screen, the tablet and the scanner bring pictures and packets from outside,
+# which a replay elsewhere cannot have: the demo runs without those steps here.
+check(record(demo, demo_trace, work, "--no-desktop"), "the demo runs under the recorder")
 status, n, out = replay(demo_trace)
 check(status == 0, "its trace replays with every picture identical")
 check(n.get("checkpoints", 0) >= 5 and n.get("checkpoints_differ") == 0, "layer hashes match at every checkpoint")

@@ -112,16 +112,18 @@ void RecursiveLines(float* line, int n, int lanes, const Recursive& f, std::vect
         const float* x = line + i * L;
         for (std::ptrdiff_t l = 0; l < L; ++l) o[l] = B * x[l] + b1 * o[l - L] + b2 * o[l - 2 * L] + b3 * o[l - 3 * L];
     }
-    // The backward pass starts from the values it would have had past the end had the last
-    // input gone on for ever; they are written at w[n..n+2], after the forward result.
-    float* tail = w + static_cast<std::ptrdiff_t>(n) * L;
+    // The backward pass starts from the values it would have had at the last sample and the two
+    // past it had the last input gone on for ever (Triggs and Sdika): with the forward result's
+    // last three deviations u from that input, v = B M u + input.
+    float* last = w + static_cast<std::ptrdiff_t>(n - 1) * L;
     for (std::ptrdiff_t l = 0; l < L; ++l) {
         const double uplus = line[(n - 1) * L + l];
-        const double u[3] = {tail[l - L] - uplus, tail[l - 2 * L] - uplus, tail[l - 3 * L] - uplus};
+        const double u[3] = {last[l] - uplus, last[l - L] - uplus, last[l - 2 * L] - uplus};
         for (int i = 0; i < 3; ++i)
-            tail[l + i * L] = static_cast<float>(f.M[i][0] * u[0] + f.M[i][1] * u[1] + f.M[i][2] * u[2] + uplus);
+            last[l + i * L] =
+                static_cast<float>(f.B * (f.M[i][0] * u[0] + f.M[i][1] * u[1] + f.M[i][2] * u[2]) + uplus);
     }
-    for (std::ptrdiff_t i = n - 1; i >= 0; --i) {
+    for (std::ptrdiff_t i = n - 2; i >= 0; --i) {
         float* o = w + i * L;
         for (std::ptrdiff_t l = 0; l < L; ++l) o[l] = B * o[l] + b1 * o[l + L] + b2 * o[l + 2 * L] + b3 * o[l + 3 * L];
     }

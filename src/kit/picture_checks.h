@@ -37,16 +37,19 @@ inline constexpr bool ChannelOn(int mask, int channel) { return ((mask >> channe
 // The mask bits that matter for a picture of `bytesPerPixel` bytes.
 inline constexpr int EffectiveMask(int mask, int bytesPerPixel) { return mask & ((1 << bytesPerPixel) - 1); }
 
-// floor(x + 0.5) held to 0..255; NaN gives 0.
-inline std::uint8_t RoundToByte(double x) {
-    const double r = std::floor(x + 0.5);
-    if (!(r > 0.0)) return 0;
-    return r >= 255.0 ? 255 : static_cast<std::uint8_t>(r);
-}
+// floor(x + 0.5) held to 0..255; NaN gives 0. Above 0 the conversion's truncation is the
+// floor, so no call to floor is needed and the row loops vectorise.
 inline std::uint8_t RoundToByte(float x) {
-    const float r = std::floor(x + 0.5f);
-    if (!(r > 0.0f)) return 0;
-    return r >= 255.0f ? 255 : static_cast<std::uint8_t>(r);
+    x += 0.5f;
+    x = x > 0.0f ? x : 0.0f;
+    x = x < 255.0f ? x : 255.0f;
+    return static_cast<std::uint8_t>(static_cast<int>(x));
+}
+inline std::uint8_t RoundToByte(double x) {
+    x += 0.5;
+    x = x > 0.0 ? x : 0.0;
+    x = x < 255.0 ? x : 255.0;
+    return static_cast<std::uint8_t>(static_cast<int>(x));
 }
 inline std::uint8_t ClampToByte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 

@@ -36,35 +36,52 @@ std::vector<float> KernelOf(double sigma) {
     return out;
 }
 
+// Rounds a row of results into the destination's channels in the mask.
+void WriteRow(const float* values, std::uint8_t* out, std::size_t count, int bpp, int mask) {
+    if (mask == (1 << bpp) - 1) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = RoundToByte(values[i]);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (ChannelOn(mask, static_cast<int>(i % bpp))) out[i] = RoundToByte(values[i]);
+}
+
 // The exact kernel: for each output row, the weighted sum of the rows around it into a float
-// line, then the weighted sum along that (edge-padded) line.
+// line (edge-padded), then the weighted sum along that line; each tap is one pass over the
+// whole row, which vectorises.
 void ExactKernel(const ImageView& source, const ImageView& destination, double sigma, int mask) {
     const std::vector<float> kernel = KernelOf(sigma);
     const int k = static_cast<int>(kernel.size() / 2);
     const int bpp = source.bytesPerPixel, w = source.width, h = source.height;
     const std::size_t rowValues = static_cast<std::size_t>(w) * bpp;
     ParallelFor(h, 8, [&](int begin, int end) {
-        std::vector<float> line((static_cast<std::size_t>(w) + 2 * k) * bpp);
+        std::vector<float> line((static_cast<std::size_t>(w) + 2 * k) * bpp), sum(rowValues);
         for (int y = begin; y < end; ++y) {
+            // The kernel is symmetric: each weight takes the pair of rows (and of values) at
+            // its distance on both sides.
             float* centre = line.data() + static_cast<std::size_t>(k) * bpp;
-            std::fill(centre, centre + rowValues, 0.0f);
-            for (int j = -k; j <= k; ++j) {
-                const std::uint8_t* s = source.row(ClampIndex(y + j, h));
-                const float wj = kernel[static_cast<std::size_t>(j + k)];
-                for (std::size_t i = 0; i < rowValues; ++i) centre[i] += wj * static_cast<float>(s[i]);
+            const std::uint8_t* middle = source.row(y);
+            for (std::size_t i = 0; i < rowValues; ++i) centre[i] = kernel[static_cast<std::size_t>(k)] * middle[i];
+            for (int j = 1; j <= k; ++j) {
+                const std::uint8_t* above = source.row(ClampIndex(y - j, h));
+                const std::uint8_t* below = source.row(ClampIndex(y + j, h));
+                const float wj = kernel[static_cast<std::size_t>(k + j)];
+                for (std::size_t i = 0; i < rowValues; ++i)
+                    centre[i] += wj * static_cast<float>(above[i] + below[i]);
             }
             for (int x = 0; x < k; ++x)
                 for (int c = 0; c < bpp; ++c) {
                     line[static_cast<std::size_t>(x) * bpp + c] = centre[c];
                     centre[rowValues + static_cast<std::size_t>(x) * bpp + c] = centre[rowValues - bpp + c];
                 }
-            std::uint8_t* d = destination.row(y);
-            for (std::size_t i = 0; i < rowValues; ++i) {
-                if (!ChannelOn(mask, static_cast<int>(i % bpp))) continue;
-                float sum = 0.0f;
-                for (int j = 0; j <= 2 * k; ++j) sum += kernel[static_cast<std::size_t>(j)] * line[i + j * bpp];
-                d[i] = RoundToByte(sum);
+            for (std::size_t i = 0; i < rowValues; ++i) sum[i] = kernel[static_cast<std::size_t>(k)] * centre[i];
+            for (int j = 1; j <= k; ++j) {
+                const float wj = kernel[static_cast<std::size_t>(k + j)];
+                const float* left = centre - static_cast<std::ptrdiff_t>(j) * bpp;
+                const float* right = centre + static_cast<std::ptrdiff_t>(j) * bpp;
+                for (std::size_t i = 0; i < rowValues; ++i) sum[i] += wj * (left[i] + right[i]);
             }
+            WriteRow(sum.data(), destination.row(y), rowValues, bpp, mask);
         }
     });
 }
@@ -134,17 +151,29 @@ void RecursiveFilter(const ImageView& source, const ImageView& destination, doub
     const Recursive f = RecursiveOf(sigma);
     const int bpp = source.bytesPerPixel, w = source.width, h = source.height;
     const std::size_t rowValues = static_cast<std::size_t>(w) * bpp;
-    // Along the rows into 16-bit values in 1/256 levels.
+    // Along the rows into 16-bit values in 1/256 levels, eight rows side by side so that the
+    // recursion runs over 8 x bpp lanes at once (each lane is its own row and channel).
     Buffer<std::uint16_t> across = Buffer<std::uint16_t>::Allocate(rowValues * h);
-    ParallelFor(h, 8, [&](int begin, int end) {
-        std::vector<float> line(rowValues), work;
-        for (int y = begin; y < end; ++y) {
-            const std::uint8_t* s = source.row(y);
-            for (std::size_t i = 0; i < rowValues; ++i) line[i] = s[i];
-            RecursiveLines(line.data(), w, bpp, f, work);
-            std::uint16_t* o = across.data() + static_cast<std::size_t>(y) * rowValues;
-            for (std::size_t i = 0; i < rowValues; ++i)
-                o[i] = static_cast<std::uint16_t>(std::clamp(line[i] * 256.0f + 0.5f, 0.0f, 65535.0f));
+    constexpr int kRows = 8;
+    ParallelFor((h + kRows - 1) / kRows, 1, [&](int begin, int end) {
+        std::vector<float> lines, work;
+        for (int group = begin; group < end; ++group) {
+            const int y0 = group * kRows, rows = std::min(kRows, h - y0), lanes = rows * bpp;
+            lines.resize(static_cast<std::size_t>(w) * lanes);
+            for (int r = 0; r < rows; ++r) {
+                const std::uint8_t* s = source.row(y0 + r);
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < bpp; ++c)
+                        lines[static_cast<std::size_t>(x) * lanes + r * bpp + c] = s[x * bpp + c];
+            }
+            RecursiveLines(lines.data(), w, lanes, f, work);
+            for (int r = 0; r < rows; ++r) {
+                std::uint16_t* o = across.data() + static_cast<std::size_t>(y0 + r) * rowValues;
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < bpp; ++c)
+                        o[x * bpp + c] = static_cast<std::uint16_t>(std::clamp(
+                            lines[static_cast<std::size_t>(x) * lanes + r * bpp + c] * 256.0f + 0.5f, 0.0f, 65535.0f));
+            }
         }
     });
     // Down the columns, a strip of values at a time.

@@ -147,7 +147,6 @@ void Vips(benchmark::State& state, std::string job, int threads) {
         if (job == "gaussian_sigma50") failed = vips_gaussblur(in, &out, 50.0, nullptr);
         if (job == "box_radius10") failed = vips_convsep(in, &out, box, "precision", VIPS_PRECISION_INTEGER, nullptr);
         if (job == "median_5x5") failed = vips_median(in, &out, 5, nullptr);
-        if (job == "unsharp_mask") failed = vips_sharpen(in, &out, "sigma", 1.0, nullptr);
         if (job == "histogram_equalize") failed = vips_hist_equal(in, &out, nullptr);
         if (job == "motion_blur_20") failed = vips_conv(in, &out, motion, "precision", VIPS_PRECISION_INTEGER, nullptr);
         std::size_t size = 0;
@@ -184,6 +183,8 @@ const int kRegistered = [] {
                 ->UseRealTime();
 #endif
 #if defined(ORV_BENCH_HAVE_VIPS)
+            // libvips's sharpening works in a colour space of its own: no counterpart there.
+            if (std::strcmp(j.name, "unsharp_mask") == 0) continue;
             benchmark::RegisterBenchmark(("Vips/" + suffix).c_str(), Vips, std::string(j.name), threads)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();

@@ -433,6 +433,10 @@ for name, ref in (("Arithmetic Mean", lambda c: ndimage.uniform_filter(c, 7, mod
                   ("Minimum2", lambda c: ndimage.minimum_filter(c, 7, mode="nearest")),
                   ("Median", lambda c: ndimage.median_filter(c, 7, mode="nearest"))):
     check(name, run(name, coffee, (150,)), per_channel(ref, coffee), 1 if name == "Arithmetic Mean" else 0)
+check("Median 5 x 5", run("Median", coffee, (100,)),
+      per_channel(lambda c: ndimage.median_filter(c, 5, mode="nearest"), coffee), 0)
+check("Median 3 x 3", run("Median", coffee, (50,)),
+      per_channel(lambda c: ndimage.median_filter(c, 3, mode="nearest"), coffee), 0)
 mx = per_channel(lambda c: ndimage.maximum_filter(c, 7, mode="nearest"), coffee)
 mn = per_channel(lambda c: ndimage.minimum_filter(c, 7, mode="nearest"), coffee)
 check("Midpoint", run("Midpoint", coffee, (150,)), np.floor((mx + mn + 1) / 2), 0)

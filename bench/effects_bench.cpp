@@ -111,7 +111,8 @@ void OpenCV(benchmark::State& state, std::string job, int threads) {
         if (job == "histogram_equalize") {
             std::vector<cv::Mat> planes;
             cv::split(in, planes);
-            for (int c = 0; c < 3; ++c) cv::equalizeHist(planes[static_cast<std::size_t>(c)], planes[static_cast<std::size_t>(c)]);
+            for (int c = 0; c < 3; ++c)
+                cv::equalizeHist(planes[static_cast<std::size_t>(c)], planes[static_cast<std::size_t>(c)]);
             cv::merge(planes, out);
         }
         if (job == "motion_blur_20") cv::filter2D(in, out, -1, line, {-1, -1}, 0, cv::BORDER_REPLICATE);
@@ -167,7 +168,9 @@ const int kRegistered = [] {
         for (int threads : {1, 0}) {
             const std::string suffix = std::string(j.name) + "/" + ThreadsName(threads);
             const std::string base = "Effect/" + suffix;
-            benchmark::RegisterBenchmark(base.c_str(), Ours, &j, threads, "")->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(base.c_str(), Ours, &j, threads, "")
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             if (std::strcmp(j.name, "gaussian_sigma50") == 0)
                 benchmark::RegisterBenchmark((base + "/vs_sigma2").c_str(), Ours, &j, threads,
                                              "Effect/gaussian_sigma2/" + ThreadsName(threads) + "/real_time")
@@ -188,7 +191,8 @@ const int kRegistered = [] {
             benchmark::RegisterBenchmark(("Vips/" + suffix).c_str(), Vips, std::string(j.name), threads)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark((base + "/vs_vips").c_str(), Ours, &j, threads, "Vips/" + suffix + "/real_time")
+            benchmark::RegisterBenchmark((base + "/vs_vips").c_str(), Ours, &j, threads,
+                                         "Vips/" + suffix + "/real_time")
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
 #endif

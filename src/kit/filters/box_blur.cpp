@@ -35,11 +35,12 @@ bool BoxBlur(const ImageView& source, const ImageView& destination, int radius, 
     ForEachWindowSumRow(BytesOf(source), r, [&](int y, const std::uint32_t* sums) {
         std::uint8_t* out = destination.row(y);
         const int count = source.width * bpp;
+        const double inv = inverse;  // a local: the byte stores could alias the capture
         if (mask == (1 << bpp) - 1) {
-            for (int i = 0; i < count; ++i) out[i] = RoundedMean(sums[i], inverse);
+            for (int i = 0; i < count; ++i) out[i] = RoundedMean(sums[i], inv);
         } else {
             for (int i = 0; i < count; ++i)
-                if (ChannelOn(mask, i % bpp)) out[i] = RoundedMean(sums[i], inverse);
+                if (ChannelOn(mask, i % bpp)) out[i] = RoundedMean(sums[i], inv);
         }
     });
     return true;

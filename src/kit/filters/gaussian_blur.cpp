@@ -36,14 +36,24 @@ std::vector<float> KernelOf(double sigma) {
     return out;
 }
 
-// Rounds a row of results into the destination's channels in the mask.
-void WriteRow(const float* values, std::uint8_t* out, std::size_t count, int bpp, int mask) {
+// Rounds `count` results into the destination's channels in the mask; the first value is of
+// channel `firstChannel`.
+void WriteRow(const float* values, std::uint8_t* out, std::size_t count, int bpp, int mask, int firstChannel = 0) {
     if (mask == (1 << bpp) - 1) {
         for (std::size_t i = 0; i < count; ++i) out[i] = RoundToByte(values[i]);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i)
-        if (ChannelOn(mask, static_cast<int>(i % bpp))) out[i] = RoundToByte(values[i]);
+    int c = firstChannel;
+    for (std::size_t i = 0; i < count; ++i, c = c + 1 == bpp ? 0 : c + 1)
+        if (ChannelOn(mask, c)) out[i] = RoundToByte(values[i]);
+}
+
+// A value in 1/256 levels into 16 bits, rounded; the filter's overshoot held to 0..65535.
+inline std::uint16_t To16(float v) {
+    v = v * 256.0f + 0.5f;
+    v = v > 0.0f ? v : 0.0f;
+    v = v < 65535.0f ? v : 65535.0f;
+    return static_cast<std::uint16_t>(static_cast<int>(v));
 }
 
 // The exact kernel: for each output row, the weighted sum of the rows around it into a float
@@ -66,8 +76,7 @@ void ExactKernel(const ImageView& source, const ImageView& destination, double s
                 const std::uint8_t* above = source.row(ClampIndex(y - j, h));
                 const std::uint8_t* below = source.row(ClampIndex(y + j, h));
                 const float wj = kernel[static_cast<std::size_t>(k + j)];
-                for (std::size_t i = 0; i < rowValues; ++i)
-                    centre[i] += wj * static_cast<float>(above[i] + below[i]);
+                for (std::size_t i = 0; i < rowValues; ++i) centre[i] += wj * static_cast<float>(above[i] + below[i]);
             }
             for (int x = 0; x < k; ++x)
                 for (int c = 0; c < bpp; ++c) {
@@ -162,17 +171,16 @@ void RecursiveFilter(const ImageView& source, const ImageView& destination, doub
             lines.resize(static_cast<std::size_t>(w) * lanes);
             for (int r = 0; r < rows; ++r) {
                 const std::uint8_t* s = source.row(y0 + r);
-                for (int x = 0; x < w; ++x)
-                    for (int c = 0; c < bpp; ++c)
-                        lines[static_cast<std::size_t>(x) * lanes + r * bpp + c] = s[x * bpp + c];
+                float* l = lines.data() + r * bpp;
+                for (int x = 0; x < w; ++x, s += bpp, l += lanes)
+                    for (int c = 0; c < bpp; ++c) l[c] = s[c];
             }
             RecursiveLines(lines.data(), w, lanes, f, work);
             for (int r = 0; r < rows; ++r) {
                 std::uint16_t* o = across.data() + static_cast<std::size_t>(y0 + r) * rowValues;
-                for (int x = 0; x < w; ++x)
-                    for (int c = 0; c < bpp; ++c)
-                        o[x * bpp + c] = static_cast<std::uint16_t>(std::clamp(
-                            lines[static_cast<std::size_t>(x) * lanes + r * bpp + c] * 256.0f + 0.5f, 0.0f, 65535.0f));
+                const float* l = lines.data() + r * bpp;
+                for (int x = 0; x < w; ++x, o += bpp, l += lanes)
+                    for (int c = 0; c < bpp; ++c) o[c] = To16(l[c]);
             }
         }
     });
@@ -191,12 +199,9 @@ void RecursiveFilter(const ImageView& source, const ImageView& destination, doub
                 for (int i = 0; i < lanes; ++i) l[i] = static_cast<float>(a[i]) * (1.0f / 256.0f);
             }
             RecursiveLines(lines.data(), h, lanes, f, work);
-            for (int y = 0; y < h; ++y) {
-                std::uint8_t* d = destination.row(y) + first;
-                const float* l = lines.data() + static_cast<std::size_t>(y) * lanes;
-                for (int i = 0; i < lanes; ++i)
-                    if (ChannelOn(mask, static_cast<int>((first + i) % bpp))) d[i] = RoundToByte(l[i]);
-            }
+            for (int y = 0; y < h; ++y)
+                WriteRow(lines.data() + static_cast<std::size_t>(y) * lanes, destination.row(y) + first,
+                         static_cast<std::size_t>(lanes), bpp, mask, static_cast<int>(first % bpp));
         }
     });
 }

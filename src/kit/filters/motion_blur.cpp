@@ -8,6 +8,10 @@
 // Each path takes at least one sample per pixel of its length, both ends included, so that
 // long paths do not break up into copies. All four channels are averaged alike (straight, not
 // premultiplied, as every filter here).
+//
+// A linear path has the same offsets from every pixel, so its bilinear samples add up to one
+// small kernel of weighted pixel offsets, applied a whole row at a time; the spin and zoom
+// paths change from pixel to pixel and are sampled one by one.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -39,6 +43,76 @@ inline void AddSample(const ImageView& s, float x, float y, float* acc) {
 
 inline int SamplesFor(float pathLength) { return static_cast<int>(std::ceil(std::max(0.0f, pathLength))) + 1; }
 
+struct Tap {
+    int dx, dy;
+    float weight;
+};
+
+// The kernel of the linear path: each sample's four bilinear taps, merged by offset, in the
+// order of first appearance.
+std::vector<Tap> LinearKernel(float length, float dirX, float dirY) {
+    const int n = SamplesFor(length);
+    std::vector<Tap> taps;
+    auto add = [&](int dx, int dy, float weight) {
+        if (weight == 0.0f) return;
+        for (Tap& t : taps)
+            if (t.dx == dx && t.dy == dy) {
+                t.weight += weight;
+                return;
+            }
+        taps.push_back({dx, dy, weight});
+    };
+    for (int k = 0; k < n; ++k) {
+        const float t = n == 1 ? 0.0f : (static_cast<float>(k) / (n - 1) - 0.5f) * length;
+        const float ox = t * dirX, oy = t * dirY;
+        const float fx = std::floor(ox), fy = std::floor(oy);
+        const float tx = ox - fx, ty = oy - fy;
+        const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        add(ix, iy, (1 - tx) * (1 - ty) / n);
+        add(ix + 1, iy, tx * (1 - ty) / n);
+        add(ix, iy + 1, (1 - tx) * ty / n);
+        add(ix + 1, iy + 1, tx * ty / n);
+    }
+    return taps;
+}
+
+void LinearBlur(const ImageView& source, const ImageView& destination, float length, float dirX, float dirY, float q) {
+    const std::vector<Tap> taps = LinearKernel(length, dirX, dirY);
+    int reach = 0;
+    for (const Tap& t : taps) reach = std::max(reach, std::abs(t.dx));
+    const int w = source.width, h = source.height, bpp = source.bytesPerPixel;
+    const std::size_t rowValues = static_cast<std::size_t>(w) * bpp;
+    ParallelFor(h, 8, [&](int begin, int end) {
+        std::vector<float> padded((static_cast<std::size_t>(w) + 2 * reach) * bpp), acc(rowValues);
+        for (int y = begin; y < end; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            int paddedRow = -1;
+            for (const Tap& t : taps) {
+                const int sy = ClampIndex(y + t.dy, h);
+                if (sy != paddedRow) {  // taps of one row follow each other mostly
+                    const std::uint8_t* s = source.row(sy);
+                    float* row = padded.data() + static_cast<std::size_t>(reach) * bpp;
+                    for (std::size_t i = 0; i < rowValues; ++i) row[i] = s[i];
+                    for (int x = 1; x <= reach; ++x)
+                        for (int c = 0; c < bpp; ++c) {
+                            row[-x * bpp + c] = row[c];
+                            row[rowValues + static_cast<std::size_t>(x - 1) * bpp + c] = row[rowValues - bpp + c];
+                        }
+                    paddedRow = sy;
+                }
+                const float* from = padded.data() + static_cast<std::ptrdiff_t>(reach + t.dx) * bpp;
+                for (std::size_t i = 0; i < rowValues; ++i) acc[i] += t.weight * from[i];
+            }
+            const std::uint8_t* s = source.row(y);
+            std::uint8_t* o = destination.row(y);
+            for (std::size_t i = 0; i < rowValues; ++i) {
+                const float v = s[i];
+                o[i] = RoundToByte(v + q * (acc[i] - v));
+            }
+        }
+    });
+}
+
 }  // namespace
 
 bool MotionBlur(const ImageView& source, const ImageView& destination, double angle, double length, int mix, int kind) {
@@ -49,6 +123,10 @@ bool MotionBlur(const ImageView& source, const ImageView& destination, double an
     const float radians = static_cast<float>(angle * std::numbers::pi / 180.0);
     const float dirX = std::cos(radians), dirY = -std::sin(radians);  // y grows downwards
     const float cx = source.width * 0.5f, cy = source.height * 0.5f;
+    if (kind == 0) {
+        LinearBlur(source, destination, d, dirX, dirY, q);
+        return true;
+    }
     const int bpp = source.bytesPerPixel;
     ParallelFor(source.height, 8, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
@@ -58,13 +136,7 @@ bool MotionBlur(const ImageView& source, const ImageView& destination, double an
                 const float px = x + 0.5f, py = y + 0.5f;
                 float acc[4] = {0, 0, 0, 0};
                 int n = 1;
-                if (kind == 0) {
-                    n = SamplesFor(d);
-                    for (int k = 0; k < n; ++k) {
-                        const float t = n == 1 ? 0.0f : (static_cast<float>(k) / (n - 1) - 0.5f) * d;
-                        AddSample(source, px + t * dirX, py + t * dirY, acc);
-                    }
-                } else if (kind == 1) {
+                if (kind == 1) {
                     const float rx = px - cx, ry = py - cy;
                     const float arc = std::sqrt(rx * rx + ry * ry) * d * std::numbers::pi_v<float> / 180.0f;
                     n = SamplesFor(arc);

@@ -24,16 +24,25 @@ bool UnsharpMask(const ImageView& source, const ImageView& destination, int amou
     }
     const float gain = static_cast<float>(std::clamp(amount, 0, 1000)) / 100.0f;
     const float t = static_cast<float>(threshold);
+    const bool on[4] = {ChannelOn(mask, 0), ChannelOn(mask, 1), ChannelOn(mask, 2), ChannelOn(mask, 3)};
     // The blur goes into the destination first; each value then becomes the sharpened one.
     GaussianBlur(source, destination, sigma, 15);
     ParallelFor(source.height, 32, [&](int begin, int end) {
+        // Locals, not the captures: stores into bytes could alias a captured value.
+        const std::size_t rowValues = static_cast<std::size_t>(source.width) * bpp;
+        const float g = gain, limit = t;
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* s = source.row(y);
             std::uint8_t* d = destination.row(y);
-            for (int i = 0; i < source.width * bpp; ++i) {
+            for (std::size_t i = 0; i < rowValues; ++i) {
                 const float v = s[i], detail = v - d[i];
-                d[i] = (!ChannelOn(mask, i % bpp) || std::fabs(detail) < t) ? s[i] : RoundToByte(v + gain * detail);
+                const std::uint8_t sharp = RoundToByte(v + g * detail);
+                d[i] = std::fabs(detail) < limit ? s[i] : sharp;
             }
+            if (mask != (1 << bpp) - 1)
+                for (std::size_t i = 0; i < rowValues; i += static_cast<std::size_t>(bpp))
+                    for (int c = 0; c < bpp; ++c)
+                        if (!on[c]) d[i + c] = s[i + c];
         }
     });
     return true;

@@ -575,20 +575,24 @@ ORV_EXPORT void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int3
  *                 effects read P as a percentage 0..100 and hold what they compute from it to
  *                 the operation's range, so values beyond 0..1000 (negative, up to 2^31 - 1)
  *                 act as the nearest end of that range;
- *   n10, n11      passed on (cell sizes, counts, seeds, edge modes);
+ *   n10, n11      passed on (cell sizes, counts, seeds: 0 draws a fresh one);
  *   f12, f13      flags: only the low byte is read;
  *   four values   not read;
  *   red, green, blue  a colour, each its low byte;
  *   scriptPath    the effect script of the texture families (not read yet).
- * Effects of the form "to DstBuffer32" ("Blur", "Blur More", "Gaussian Blur", "Motion Blur",
- * "Radial Blur", "Zoom Blur", the rank and mean filters "Arithmetic Mean" ... "Median", and
- * "Grayscale", "Fingerprint", "Drop Shadow") start from SrcBuffer32 as the host left it, so
- * repeating one with other values starts again from the same source; the others read the
- * current layer into SrcBuffer32 first, and repeating them compounds. Effects that work on
- * R, G, B leave alpha as it was. SrcBuffer24 and DstBuffer24 are released by every call.
- * The random effects ("Add ... Noise", "Color Noise", "Hugo Noise", "Perlin Noise", "Crackle",
- * "Stipple", "Scribble" with seed 0) give fresh noise on each call and repeat, call for call,
- * from ORV_IPLInit.
+ * Effects that work from SrcBuffer32 as the host left it ("Blur", "Blur More",
+ * "Gaussian Blur", "Motion Blur", "Radial Blur", "Zoom Blur", "Arithmetic Mean",
+ * "Geometric Mean", "Harmonic Mean", "Maximum2", "Minimum2", "Midpoint", "Median",
+ * "Grayscale", "Fingerprint", "Drop Shadow") give the same result when repeated with the same
+ * values; the others read the current layer into SrcBuffer32 first, and repeating them
+ * compounds. Effects on R, G, B leave alpha as it was; so do "Threshold", "Histogram Equalize"
+ * and "Histogram Stretch", which work on R, G and B only. "Drop Shadow" leaves transparent
+ * black where neither the layer nor its shadow covers. "Posterize" makes Trunc(P1) levels
+ * (0 or 1: 4). "Unsharp Mask" blurs by P2 x 0.1 pixels and runs Trunc(P4 x 0.1) passes, 1 to
+ * 10. SrcBuffer24 and DstBuffer24 are released by every call that finds both 32-bit buffers.
+ * The random effects ("Add ... Noise", "Color Noise", "Hugo Noise", "Perlin Noise", and
+ * "Crackle", "Stipple", "Scribble" with seed 0) give fresh noise on each call and repeat,
+ * call for call, from ORV_IPLInit.
  * Names of the families still to be built (texture and script-file effects, distortions,
  * script generators and filters) are accepted and change nothing yet.
  * A failure inside (memory) records "IPLImageProc Excpt" and leaves the layer as the effect

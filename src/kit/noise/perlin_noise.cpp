@@ -1,4 +1,4 @@
-// Perlin noise: the improved gradient noise (fade 6t^5 - 15t^4 + 10t^3, twelve gradient
+// Perlin noise: the improved gradient noise (fade 6t^5 - 15t^4 + 10t^3, eight gradient
 // directions picked by a permutation of 0..255 drawn from the kit generator), six octaves of
 // lacunarity 2 from a base period of L / 4 pixels (L the longer side), octave i weighted by
 // p^i; the sum is stretched from its own smallest to its largest value onto 0..255.

@@ -16,7 +16,11 @@ int FlagsOf(const EffectArgs& a) { return (a.F12 == 1 ? 1 : 0) | (a.F13 == 1 ? 2
 
 bool NegativeEffect(const EffectArgs&, const kit::ImageView& picture) { return kit::Invert(picture); }
 
-bool PosterizeEffect(const EffectArgs&, const kit::ImageView& picture) { return kit::Posterize(picture, 0); }
+// The number of levels comes from P1 (2..100; 0 or 1, as a host without a slider sends, keep
+// the default of 4), where a constant 0 would leave the effect without any setting.
+bool PosterizeEffect(const EffectArgs& a, const kit::ImageView& picture) {
+    return kit::Posterize(picture, Trunc(a.P1()));
+}
 
 bool SolarizeEffect(const EffectArgs&, const kit::ImageView& picture) { return kit::Solarize(picture, 0); }
 

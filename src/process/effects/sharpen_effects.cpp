@@ -29,7 +29,9 @@ bool SharpenMoreEffect(const EffectArgs& a, const kit::ImageView& source, const 
 void UnsharpMaskSteps(EffectContext& c) {
     const EffectArgs& a = c.args();
     const int amount = Trunc(a.P1() * 2.55);
-    const double radius = AsSingle(a.P2() * 0.01);
+    // The radius runs to 10 pixels (P2 x 0.1): with P2 x 0.01 it could never pass 1 pixel, too
+    // small for the halos the effect is used for.
+    const double radius = AsSingle(a.P2() * 0.1);
     const double threshold = AsSingle(a.P3() * Single(0.04f) + 0.2);
     const int passes = UnsharpPasses(a);
     if (c.AllocSrc24() && c.AllocDst24()) {

@@ -89,8 +89,8 @@ TEST_F(EffectValuesPassed, UnsharpMaskRepeatsItsPassOnThePreviousResult) {
         std::vector<std::uint8_t> rgb(static_cast<std::size_t>(W) * H * 3), out(rgb.size());
         ORV_GetRGB24(rgb.data(), W * 3);
         for (int i = 0; i < passes; ++i) {
-            // amount Trunc(80 x 2.55) = 204, sigma 0.9, threshold 10 x 0.04 + 0.2 as floats.
-            kit::UnsharpMask(View(rgb, 3), View(out, 3), 204, static_cast<float>(0.9),
+            // amount Trunc(80 x 2.55) = 204, sigma 90 x 0.1, threshold 10 x 0.04 + 0.2 as floats.
+            kit::UnsharpMask(View(rgb, 3), View(out, 3), 204, static_cast<float>(90 * 0.1),
                              static_cast<float>(10.0 * static_cast<double>(0.04f) + 0.2), 7);
             rgb = out;
         }

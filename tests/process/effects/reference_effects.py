@@ -249,7 +249,9 @@ hsv[..., 0] = (hsv[..., 0] + 72 / 360) % 1.0
 check("Tint", run("Tint", coffee, (700,)), with_alpha(color.hsv2rgb(hsv) * 255, coffee), 1)
 check("Negative", run("Negative", coffee), with_alpha(cv2.bitwise_not(coffee[..., colour_only]), coffee), 0)
 post = np.floor(np.floor(coffee[..., colour_only] * 3.0 / 255 + 0.5) * 255 / 3 + 0.5)
-check("Posterize", run("Posterize", coffee), with_alpha(post, coffee), 0)
+check("Posterize, no slider: 4 levels", run("Posterize", coffee, (0,)), with_alpha(post, coffee), 0)
+post = np.floor(np.floor(coffee[..., colour_only] * 5.0 / 255 + 0.5) * 255 / 5 + 0.5)
+check("Posterize, 6 levels", run("Posterize", coffee, (60,)), with_alpha(post, coffee), 0)
 sol = np.asarray(ImageOps.solarize(Image.fromarray(np.ascontiguousarray(coffee[..., colour_only])), 128))
 check("Solarize", run("Solarize", coffee), with_alpha(sol, coffee), 0)
 grey = cv2.cvtColor(np.ascontiguousarray(coffee[..., colour_only]), cv2.COLOR_RGB2GRAY)
@@ -323,10 +325,10 @@ d = f - np.rint(blur)
 t = float(np.float32(np.float32(500 * 0.1) * np.float64(np.float32(0.04)) + 0.2))
 ref = np.where(np.abs(d) >= t, f + 1.5 * d, f)  # amount Trunc(58.9 x 2.55) = 150
 # A blur one level apart near the threshold moves a value by the whole step: few, and small.
-check("Unsharp Mask", run("Unsharp Mask", coffee, (589, 800, 500, 0)), with_alpha(ref, coffee), 6, 0.1)
+check("Unsharp Mask", run("Unsharp Mask", coffee, (589, 80, 500, 0)), with_alpha(ref, coffee), 6, 0.1)
 sk = __import__("skimage.filters", fromlist=["unsharp_mask"]).unsharp_mask(
     coffee[..., :3], radius=0.8, amount=1.5, channel_axis=2, preserve_range=True)
-check("Unsharp Mask against scikit-image", run("Unsharp Mask", coffee, (589, 800, 0, 0)), with_alpha(sk, coffee),
+check("Unsharp Mask against scikit-image", run("Unsharp Mask", coffee, (589, 80, 0, 0)), with_alpha(sk, coffee),
       3, 0.3)
 
 # ---- relief, edges, texture ---------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "orvcore.h"
 
 #include "api/engine_instance.h"
+#include "engine/failure_texts.h"
 #include "kit/executor.h"
 #include "process/effects/catalogue.h"
 
@@ -14,7 +15,7 @@ ORV_EXPORT void ORV_CALL ORV_IPLImageProcess(int32_t, const char* effectName, in
                                              int32_t p3, int32_t p4, int32_t p5, int32_t p6, int32_t n10, int32_t n11,
                                              int32_t f12, int32_t f13, int32_t, int32_t, int32_t, int32_t, int32_t red,
                                              int32_t green, int32_t blue, const char* scriptPath) {
-    Guarded("IPLImageProc Excpt", [&] {
+    Guarded(orv::TextOf(orv::DepartingText::IPLImageProcess), [&] {
         orv::HostEffectValues v;
         v.EffectName = effectName;
         v.N3 = n3;

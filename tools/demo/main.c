@@ -18,6 +18,8 @@ int main(void) {
     failures += demo_geometry();
     failures += demo_files_read();
     failures += demo_painting();
+    failures += demo_tablet();
+    failures += demo_exchange_files();
     failures += demo_effects();
     if (failures == 0)
         printf("demo: all steps done\n");

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/error.h"
+#include "engine/failure_texts.h"
 #include "kit/channels.h"
 #include "layers/transfer.h"
 #include "process/processing.h"
@@ -38,12 +39,14 @@ void AllocateAsExport(EngineState& s, Allocate allocate, const char* failureText
 }  // namespace
 
 bool EffectContext::AllocSrc24() {
-    AllocateAsExport(s_, AllocSrcBuffer24, "IPLAllocSrcBuffer24 Excpt");
+    AllocateAsExport(
+        s_, [](EngineState& s) { AllocSrcBuffer24(s); }, ORV_EXCPT(IPLAllocSrcBuffer24));
     return Buffer24Ready(s_, s_.processing.SrcBuffer24);
 }
 
 bool EffectContext::AllocDst24() {
-    AllocateAsExport(s_, AllocDstBuffer24, "IPLAllocDstBuffer24 Excpt");
+    AllocateAsExport(
+        s_, [](EngineState& s) { AllocDstBuffer24(s.processing, s.Size()); }, ORV_EXCPT(IPLAllocDstBuffer24));
     return Buffer24Ready(s_, s_.processing.DstBuffer24);
 }
 

@@ -25,31 +25,16 @@
 #  include <vips/vips.h>
 #endif
 
+#include "photo_like_picture.h"
+
 namespace {
 
 using orv::kit::ImageView;
 
-constexpr int kWidth = 4000, kHeight = 3000;
+constexpr int kWidth = orv::bench::kPictureWidth, kHeight = orv::bench::kPictureHeight;
 constexpr std::size_t kBytes = static_cast<std::size_t>(kWidth) * kHeight * 4;
 
-// A photograph-like input: smooth gradients with fine detail, and a varying alpha.
-const std::vector<std::uint8_t>& Input() {
-    static const std::vector<std::uint8_t> picture = [] {
-        std::vector<std::uint8_t> p(kBytes);
-        std::uint32_t noise = 12345;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                noise = noise * 1664525u + 1013904223u;
-                std::uint8_t* q = &p[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-                q[0] = static_cast<std::uint8_t>(x * 255 / kWidth + (noise >> 29));
-                q[1] = static_cast<std::uint8_t>(y * 255 / kHeight + (noise >> 28 & 7));
-                q[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-                q[3] = static_cast<std::uint8_t>(255 - ((x / 64 + y / 64) % 2) * 64);
-            }
-        return p;
-    }();
-    return picture;
-}
+const std::vector<std::uint8_t>& Input() { return orv::bench::PhotoLikePicture(); }
 
 int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 

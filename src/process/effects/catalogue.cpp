@@ -2,8 +2,8 @@
 #include "process/effects/catalogue.h"
 
 #include <array>
-#include <cstring>
 
+#include "kit/named_table.h"
 #include "layers/layer_table.h"
 #include "process/effects/families.h"
 #include "process/processing.h"
@@ -159,14 +159,9 @@ bool CatalogueEntry::built() const { return std::visit(HasHandler{}, handler); }
 
 std::span<const CatalogueEntry> EffectCatalogue() { return kCatalogue; }
 
-const CatalogueEntry* FindEffect(const char* name) {
-    if (name == nullptr) return nullptr;
-    const CatalogueEntry* found = nullptr;
-    // Every comparison is made; the names are distinct, so at most one matches.
-    for (const CatalogueEntry& e : kCatalogue)
-        if (std::strcmp(e.name, name) == 0) found = &e;
-    return found;
-}
+// The names are distinct (the catalogue test holds them to it), so the first match is the
+// only one.
+const CatalogueEntry* FindEffect(const char* name) { return kit::FindNamed(kCatalogue, name); }
 
 }  // namespace orv::effects
 

@@ -34,8 +34,7 @@ inline constexpr int kEffectCount = 121;
 
 std::span<const CatalogueEntry> EffectCatalogue();
 
-// The entry whose name equals `name` exactly (case included, whole text), or none. Every
-// name is compared, in catalogue order.
+// The entry whose name equals `name` exactly (case included, whole text), or none.
 const CatalogueEntry* FindEffect(const char* name);
 
 }  // namespace orv::effects

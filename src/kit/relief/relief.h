@@ -55,9 +55,10 @@ bool OilPaint(const ImageView& source, const ImageView& destination, int radius,
 bool Stipple(const ImageView& source, const ImageView& destination, int density, int cell, std::uint64_t seed);
 
 // A drop shadow: a new RGBA32 picture holding the colour (0x00BBGGRR) with alpha = the
-// Gaussian (sigma = softness / 10 px) of the source alpha grown by `spread` px and shifted by
-// (dx, dy), and the source composited over it. keepSize 1: the source's size and place
-// (anything else too: the picture is never enlarged). None for an unusable source.
+// Gaussian (sigma = softness / 10 px, softness 0..1500) of the source alpha grown by `spread`
+// px (0..20) and shifted by (dx, dy), and the source composited over it. keepSize 1: the
+// source's size and place (anything else too: the picture is never enlarged). False for an
+// unusable source.
 struct OwnedPicture {
     Buffer<std::uint8_t> pixels;
     int width = 0, height = 0;

@@ -12,10 +12,26 @@ namespace orv::kit {
 
 namespace {
 
-// floor(sum / n + 0.5): sum / n lies at least 1 / (2n) away from any half that it does not
-// hit exactly, far more than the error of a product with 1 / n in double precision.
+// floor(sum / n + 0.5). n is odd, so sum / n never lies on a half, and it lies at least
+// 1 / (2n) away from one: more than the error of a product with 1 / n in double precision for
+// any n, and in single precision (at most 4.6e-5 for sums below 2^24) for n below 10870, that
+// is up to radius 50.
 inline std::uint8_t RoundedMean(std::uint32_t sum, double inverseCount) {
     return static_cast<std::uint8_t>(static_cast<double>(sum) * inverseCount + 0.5);
+}
+inline std::uint8_t RoundedMean(std::uint32_t sum, float inverseCount) {
+    return static_cast<std::uint8_t>(static_cast<float>(static_cast<std::int32_t>(sum)) * inverseCount + 0.5f);
+}
+constexpr int kSingleUpTo = 50;
+
+template <class Real>
+void WriteMeans(const std::uint32_t* sums, std::uint8_t* out, int count, int bpp, int mask, Real inverse) {
+    if (mask == (1 << bpp) - 1) {
+        for (int i = 0; i < count; ++i) out[i] = RoundedMean(sums[i], inverse);
+    } else {
+        for (int i = 0; i < count; ++i)
+            if (ChannelOn(mask, i % bpp)) out[i] = RoundedMean(sums[i], inverse);
+    }
 }
 
 }  // namespace
@@ -32,16 +48,13 @@ bool BoxBlur(const ImageView& source, const ImageView& destination, int radius, 
         return true;
     }
     const double inverse = 1.0 / (static_cast<double>(2 * r + 1) * (2 * r + 1));
+    const bool single = r <= kSingleUpTo;
     ForEachWindowSumRow(BytesOf(source), r, [&](int y, const std::uint32_t* sums) {
-        std::uint8_t* out = destination.row(y);
         const int count = source.width * bpp;
-        const double inv = inverse;  // a local: the byte stores could alias the capture
-        if (mask == (1 << bpp) - 1) {
-            for (int i = 0; i < count; ++i) out[i] = RoundedMean(sums[i], inv);
-        } else {
-            for (int i = 0; i < count; ++i)
-                if (ChannelOn(mask, i % bpp)) out[i] = RoundedMean(sums[i], inv);
-        }
+        if (single)
+            WriteMeans(sums, destination.row(y), count, bpp, mask, static_cast<float>(inverse));
+        else
+            WriteMeans(sums, destination.row(y), count, bpp, mask, inverse);
     });
     return true;
 }

@@ -22,7 +22,7 @@
 #  include <opencv2/imgproc.hpp>
 #endif
 #if defined(ORV_BENCH_HAVE_VIPS)
-#  include <vips/vips.h>
+#  include "vips_run.h"
 #endif
 
 #include "photo_like_picture.h"
@@ -115,7 +115,6 @@ void Vips(benchmark::State& state, std::string job, int threads) {
     }
     vips_cache_set_max(0);
     vips_concurrency_set(threads == 1 ? 1 : Cores());
-    const auto& input = Input();
     VipsImage* box = vips_image_new_matrix(21, 1);
     VipsImage* motion = vips_image_new_matrix(21, 1);
     for (int i = 0; i < 21; ++i) {
@@ -125,22 +124,15 @@ void Vips(benchmark::State& state, std::string job, int threads) {
     vips_image_set_double(box, "scale", 21);
     vips_image_set_double(motion, "scale", 21);
     for (auto _ : state) {
-        VipsImage* in = vips_image_new_from_memory(input.data(), input.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
-        VipsImage* out = nullptr;
-        int failed = 0;
-        if (job == "gaussian_sigma2") failed = vips_gaussblur(in, &out, 2.0, nullptr);
-        if (job == "gaussian_sigma10") failed = vips_gaussblur(in, &out, 10.0, nullptr);
-        if (job == "gaussian_sigma50") failed = vips_gaussblur(in, &out, 50.0, nullptr);
-        if (job == "box_radius10") failed = vips_convsep(in, &out, box, "precision", VIPS_PRECISION_INTEGER, nullptr);
-        if (job == "median_5x5") failed = vips_median(in, &out, 5, nullptr);
-        if (job == "histogram_equalize") failed = vips_hist_equal(in, &out, nullptr);
-        if (job == "motion_blur_20") failed = vips_conv(in, &out, motion, "precision", VIPS_PRECISION_INTEGER, nullptr);
-        std::size_t size = 0;
-        void* pixels = failed ? nullptr : vips_image_write_to_memory(out, &size);
-        if (pixels == nullptr) state.SkipWithError(vips_error_buffer());
-        g_free(pixels);
-        if (out != nullptr) g_object_unref(out);
-        g_object_unref(in);
+        orv::bench::RunVips(state, [&](VipsImage* in, VipsImage** out) {
+            if (job == "gaussian_sigma2") return vips_gaussblur(in, out, 2.0, nullptr);
+            if (job == "gaussian_sigma10") return vips_gaussblur(in, out, 10.0, nullptr);
+            if (job == "gaussian_sigma50") return vips_gaussblur(in, out, 50.0, nullptr);
+            if (job == "box_radius10") return vips_convsep(in, out, box, "precision", VIPS_PRECISION_INTEGER, nullptr);
+            if (job == "median_5x5") return vips_median(in, out, 5, nullptr);
+            if (job == "histogram_equalize") return vips_hist_equal(in, out, nullptr);
+            return vips_conv(in, out, motion, "precision", VIPS_PRECISION_INTEGER, nullptr);  // motion_blur_20
+        });
     }
     g_object_unref(box);
     g_object_unref(motion);

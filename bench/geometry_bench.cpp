@@ -18,7 +18,7 @@
 #include "kit/resample.h"
 
 #if defined(ORV_BENCH_HAVE_VIPS)
-#  include <vips/vips.h>
+#  include "vips_run.h"
 #endif
 
 #include "photo_like_picture.h"
@@ -110,20 +110,12 @@ void Vips(benchmark::State& state, const Job* job, bool reduce) {
         state.SkipWithError("libvips did not start");
         return;
     }
-    const auto& input = Input();
     const double scale = static_cast<double>(job->width) / kWidth;
-    for (auto _ : state) {
-        VipsImage* in = vips_image_new_from_memory(input.data(), input.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
-        VipsImage* out = nullptr;
-        const int failed = reduce ? vips_reduce(in, &out, 1 / scale, 1 / scale, "kernel", KernelOf(*job), nullptr)
-                                  : vips_resize(in, &out, scale, "kernel", KernelOf(*job), nullptr);
-        std::size_t size = 0;
-        void* pixels = failed ? nullptr : vips_image_write_to_memory(out, &size);
-        if (pixels == nullptr) state.SkipWithError(vips_error_buffer());
-        g_free(pixels);
-        if (out != nullptr) g_object_unref(out);
-        g_object_unref(in);
-    }
+    for (auto _ : state)
+        orv::bench::RunVips(state, [&](VipsImage* in, VipsImage** out) {
+            return reduce ? vips_reduce(in, out, 1 / scale, 1 / scale, "kernel", KernelOf(*job), nullptr)
+                          : vips_resize(in, out, scale, "kernel", KernelOf(*job), nullptr);
+        });
 }
 #endif
 

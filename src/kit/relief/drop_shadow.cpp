@@ -14,6 +14,9 @@ bool DropShadow(const ImageView& source, OwnedPicture& result, int dx, int dy, s
                 int softness, int) {
     if (!Usable(source) || source.bytesPerPixel != 4) return false;
     const int w = source.width, h = source.height;
+    // A shift beyond the picture leaves no shadow in it; held there, no sum can overflow.
+    dx = std::clamp(dx, -w, w);
+    dy = std::clamp(dy, -h, h);
     const std::size_t pixels = static_cast<std::size_t>(w) * h;
     Buffer<std::uint8_t> alpha = Buffer<std::uint8_t>::Allocate(pixels), work = Buffer<std::uint8_t>::Allocate(pixels);
     const ImageView a{alpha.data(), w, h, 1, w}, b{work.data(), w, h, 1, w};

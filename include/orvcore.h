@@ -519,6 +519,15 @@ ORV_EXPORT void ORV_CALL ORV_IPLSetSrcBuffer32(const uint8_t* rgba);
 /* Refills SrcBuffer32 from the current layer; nothing when it is not there. */
 ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
+/* Extension (not one of the 210 calls): the effect script file that "Charcoal" reads. By
+ * default it is the installed one: on Windows the fixed path c:\temp\charcoal_filter.isf; on
+ * Linux share/orvcore/scripts/charcoal_filter.isf beside the library's own installation (its
+ * folder's ../share), else under the prefix it was built for. A path sets another file
+ * (copied; a file that cannot be read makes "Charcoal" change nothing). An empty path means
+ * no script: "Charcoal" then changes nothing. Null returns to the installed script. A path
+ * longer than 4095 bytes is ignored and the setting stays as it was. */
+ORV_EXPORT void ORV_CALL ORV_SetCharcoalScriptPath(const char* path);
+
 /* ==== Geometry ========================================================================== */
 
 /* Resize, crop, the quarter turns and the mirrors work on every layer from slot 1 up to

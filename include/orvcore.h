@@ -236,7 +236,8 @@ ORV_EXPORT void ORV_CALL ORV_SetGridSpacing(int32_t spacing);
  * gritSize > 0 (cells of gritSize pixels; a cell is seeded where a noise byte is below
  * gritCoverage, a pixel of it filled where one is below gritFill), replaces them by crops of
  * the grey gritPicture when that names a readable picture larger than the tool + 25 pixels,
- * and builds the tip from tipPicture (greyed, resampled to the tool size, scaled by
+ * and builds the tip from tipPicture (resampled to the tool size, turned counter-clockwise
+ * about its centre by tipEffectValue degrees, held to -360..360, greyed and scaled by
  * tipStrength) or as a disc with a soft edge of softness/255 of its radius, inverted to a
  * ring when invertTip is not 0. A path shorter than 2 characters or null means none; a
  * picture that cannot be used is skipped silently. Nothing is built without an image or when

@@ -23,6 +23,7 @@ struct Whirl {
     double waves = 0;                     // waves of the angle over the radius (0: none)
 
     PointF operator()(PointF p) const {
+        if (inverseRx == 0 || inverseRy == 0) return p;
         const double dx = p.x - centre.x, dy = p.y - centre.y;
         const double ex = dx * inverseRx, ey = dy * inverseRy;
         const double d2 = ex * ex + ey * ey;

@@ -4,6 +4,7 @@
 // the centre), the lens the power 1/2 (content magnified at the centre).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "kit/transform.h"
 
@@ -20,7 +21,7 @@ struct SinePower {
         const double dx = p.x - centre.x, dy = p.y - centre.y;
         const double d = std::sqrt(dx * dx + dy * dy) * inverseRadius;
         if (!(d < 1) || d == 0) return p;
-        const double k = std::pow(std::sin(M_PI * d / 2), power);
+        const double k = std::pow(std::sin(std::numbers::pi * d / 2), power);
         return {centre.x + dx * k, centre.y + dy * k};
     }
 };

@@ -2,6 +2,7 @@
 // along the line from the centre by A sin(2 pi r / wavelength)(1 - r / radius).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "kit/transform.h"
 
@@ -17,7 +18,7 @@ struct Ripple {
         const double dx = p.x - centre.x, dy = p.y - centre.y;
         const double r = std::sqrt(dx * dx + dy * dy);
         if (!(r < radius) || r == 0) return p;
-        const double shift = amplitude * std::sin(2 * M_PI * r / wavelength) * (1 - r / radius);
+        const double shift = amplitude * std::sin(2 * std::numbers::pi * r / wavelength) * (1 - r / radius);
         return {p.x + dx / r * shift, p.y + dy / r * shift};
     }
 };

@@ -2,6 +2,7 @@
 // and y by a sine of x; the zig-zag moves x by a triangle wave of y.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "kit/transform.h"
 
@@ -17,7 +18,7 @@ bool TransformList::AddWave(int width, int height, double amplitude, double wave
     EdgeMode edge{};
     if (!std::isfinite(amplitude) || !std::isfinite(wavelength) || !EdgeOf(edgeMode, edge)) return false;
     const double a = std::clamp(amplitude, 0.0, 20.0);
-    const double k = 2 * M_PI / std::max(2.0, wavelength);
+    const double k = 2 * std::numbers::pi / std::max(2.0, wavelength);
     return Add(width, height, Pointwise([=](PointF p) {
                    return PointF{p.x + a * std::sin(k * p.y), p.y + a * std::sin(k * p.x)};
                }),

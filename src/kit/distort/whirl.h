@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 #include "kit/remap.h"
 
@@ -30,13 +31,13 @@ struct Whirl {
         if (!(d2 < 1)) return p;
         const double d = std::sqrt(d2);
         double a = angle * (1 - d) * (1 - d);
-        if (waves != 0) a *= std::cos(2 * M_PI * waves * d);
+        if (waves != 0) a *= std::cos(2 * std::numbers::pi * waves * d);
         const PointF t = Turned(dx, dy, std::cos(a), std::sin(a));
         return {centre.x + t.x, centre.y + t.y};
     }
 };
 
 // Degrees to radians.
-constexpr double Radians(double degrees) { return degrees * (M_PI / 180); }
+constexpr double Radians(double degrees) { return degrees * (std::numbers::pi / 180); }
 
 }  // namespace orv::kit

@@ -16,6 +16,7 @@
 //
 // Angles count counter-clockwise on screen (y grows downwards).
 #include <cmath>
+#include <numbers>
 
 #include "kit/distort/whirl.h"
 #include "script/effects/distort.h"
@@ -37,7 +38,7 @@ bool Twirl(const kit::ImageView& picture, const EffectValues& v) {
 
 bool Kaleidoscope(const kit::ImageView& picture, const EffectValues& v) {
     const kit::PointF c = CentreOf(picture);
-    const double segment = 2 * M_PI / v[5];
+    const double segment = 2 * std::numbers::pi / v[5];
     const double turn = Radians(v[3]);
     const double scale = 100.0 / v[4];
     return Distort(picture, kit::Pointwise([=](kit::PointF p) {

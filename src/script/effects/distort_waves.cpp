@@ -15,6 +15,7 @@
 // x and y are pixel centres.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "script/effects/distort.h"
 #include "script/effects/effects.h"
@@ -25,7 +26,7 @@ namespace {
 
 // One period of the wave shapes of "Waves" at phase t (period 1).
 double WaveShape(int shape, double t) {
-    const double s = std::sin(2 * M_PI * t);
+    const double s = std::sin(2 * std::numbers::pi * t);
     switch (shape) {
     case 1: {  // the triangle through 0 at t = 0, rising like the sine
         const double f = t + 0.25 - std::floor(t + 0.25);
@@ -40,7 +41,7 @@ double WaveShape(int shape, double t) {
 
 bool SineDistortion(const kit::ImageView& picture, const EffectValues& v) {
     const double ax = v[3] / 10.0, ay = v[4] / 10.0;
-    const double kx = 2 * M_PI * v[5] / picture.height, ky = 2 * M_PI * v[6] / picture.width;
+    const double kx = 2 * std::numbers::pi * v[5] / picture.height, ky = 2 * std::numbers::pi * v[6] / picture.width;
     const double px = Radians(v[7]), py = Radians(v[8]);
     return Distort(picture, kit::Pointwise([=](kit::PointF p) {
                        return kit::PointF{p.x + ax * std::sin(kx * p.y + px), p.y + ay * std::sin(ky * p.x + py)};

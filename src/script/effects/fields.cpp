@@ -21,6 +21,7 @@
 // row can be computed on its own.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "script/effects/effects.h"
@@ -36,7 +37,7 @@ double ValueNoise(std::uint64_t key, std::int64_t lane, double t) {
     const double f = std::floor(t);
     const auto i = static_cast<std::int64_t>(f);
     const double a = kit::LatticeUniform(key, lane, i), b = kit::LatticeUniform(key, lane, i + 1);
-    const double w = (1 - std::cos((t - f) * M_PI)) / 2;
+    const double w = (1 - std::cos((t - f) * std::numbers::pi)) / 2;
     return a + (b - a) * w;
 }
 

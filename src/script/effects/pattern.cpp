@@ -12,6 +12,7 @@
 //                                     degrees
 // Invert (value 13) swaps ink and paper; mode (10).
 #include <cmath>
+#include <numbers>
 
 #include "script/effects/effects.h"
 #include "script/effects/pixels.h"
@@ -44,7 +45,7 @@ bool Pattern(const kit::ImageView& picture, const EffectValues& v) {
     const double keep = 1 - v[11] / 100.0;
     const bool invert = v[13] != 0;
     const PaintMode mode = ModeOf(v[10]);
-    const double a = v[12] / 100.0 * 2 * M_PI, cosA = std::cos(a), sinA = std::sin(a);
+    const double a = v[12] / 100.0 * 2 * std::numbers::pi, cosA = std::cos(a), sinA = std::sin(a);
     const double cx = picture.width / 2.0, cy = picture.height / 2.0;
     for (int y = 0; y < picture.height; ++y) {
         std::uint8_t* row = picture.row(y);

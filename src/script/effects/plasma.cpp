@@ -22,6 +22,7 @@
 // each step's points depend only on the step before, so rows of a step can be shared out.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "script/effects/effects.h"
@@ -146,12 +147,14 @@ bool SinePlasma(const kit::ImageView& picture, const EffectValues& v) {
             const double px = x + 0.5;
             const double r = std::hypot(px - w / 2, py - h / 2);
             const double u = fx * px / w, t = fy * py / h;
-            const double value = (std::sin(2 * M_PI * u) + std::sin(2 * M_PI * t) + std::sin(M_PI * (u + t)) +
-                                  std::sin(2 * M_PI * (fx + fy) * r / (2 * longer))) /
+            const double value =
+                (std::sin(2 * std::numbers::pi * u) + std::sin(2 * std::numbers::pi * t) +
+                 std::sin(std::numbers::pi * (u + t)) + std::sin(2 * std::numbers::pi * (fx + fy) * r / (2 * longer))) /
                 4;
             std::uint8_t out[3];  // R, G, B
             for (int c = 0; c < 3; ++c) {
-                const double level = 127.5 + 127.5 * std::sin(M_PI * (value * a / 50 + phase + 2.0 * c / 3));
+                const double level =
+                    127.5 + 127.5 * std::sin(std::numbers::pi * (value * a / 50 + phase + 2.0 * c / 3));
                 out[c] = RoundToByte(level * colour[kRed - c] / 255);
             }
             SetPixel(row + x * 4, out[2], out[1], out[0], mode);

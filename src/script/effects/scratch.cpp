@@ -6,6 +6,7 @@
 // steps to the side. All four bytes are copied, so alpha moves with the colour.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 
 #include "script/effects/effects.h"
@@ -24,7 +25,7 @@ bool Scratch(const kit::ImageView& picture, const EffectValues& v) {
     for (int i = 0; i < count; ++i) {
         kit::CounterStream s(key, static_cast<std::uint64_t>(i));
         const double cx = s.Uniform() * w, cy = s.Uniform() * h;
-        const double angle = randomAngles ? s.Uniform() * 2 * M_PI : Radians(v[6]);
+        const double angle = randomAngles ? s.Uniform() * 2 * std::numbers::pi : Radians(v[6]);
         const double ux = std::cos(angle), uy = -std::sin(angle);
         const double nx = -uy, ny = ux;
         for (int t = 0; t <= length; ++t) {

@@ -18,6 +18,7 @@
 //                   colour (13), colour (6..8), mode (12). Dots are always antialiased.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "script/effects/coverage.h"
 #include "script/effects/effects.h"
@@ -47,7 +48,7 @@ Bgr ColourFor(bool random, Bgr fixed, kit::CounterStream& s) { return random ? R
 bool Lines(const kit::ImageView& picture, const EffectValues& v) {
     const Scatter scatter{picture, SeedKey(v[3], 1)};
     Coverage cover(picture.width, picture.height);
-    const double radius = std::max(1, v[7]) / 2.0, spread = v[17] / 100.0 * M_PI;
+    const double radius = std::max(1, v[7]) / 2.0, spread = v[17] / 100.0 * std::numbers::pi;
     const Bgr colour = ColourOf(v, 8);
     const PaintMode mode = ModeOf(v[14]);
     for (int i = 0; i < v[4]; ++i) {

@@ -18,6 +18,7 @@
 //                colour (9..11), mode (15).
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "script/effects/coverage.h"
@@ -94,7 +95,7 @@ bool Worms(const kit::ImageView& picture, const EffectValues& v) {
     for (int i = 0; i < v[4]; ++i) {
         kit::CounterStream s(key, static_cast<std::uint64_t>(i));
         kit::PointF p{s.Uniform() * picture.width, s.Uniform() * picture.height};
-        double heading = s.Uniform() * 2 * M_PI;
+        double heading = s.Uniform() * 2 * std::numbers::pi;
         const Bgr ink = v[15] != 0 ? RandomColour(s) : colour;
         points.assign(1, p);
         for (int step = 0; step < v[5]; ++step) {
@@ -117,7 +118,7 @@ bool Trees(const kit::ImageView& picture, const EffectValues& v) {
         kit::CounterStream s(key, static_cast<std::uint64_t>(i));
         const kit::PointF base{s.Uniform() * picture.width, static_cast<double>(picture.height)};
         const Bgr ink = v[16] != 0 ? RandomColour(s) : colour;
-        Branch(cover, base, M_PI / 2, v[5], std::max(1, v[8]), v[6], Radians(v[19]));
+        Branch(cover, base, std::numbers::pi / 2, v[5], std::max(1, v[8]), v[6], Radians(v[19]));
         cover.Paint(picture, ink, v[17] / 100.0, mode);
     }
     return true;

@@ -46,4 +46,30 @@ class Coverage {
     int top_, bottom_;             // the touched rows
 };
 
+// Draws v[4] shapes one after the other, shape i from stream i of the seed (value 3) and the
+// effect's number: `stamp(cover, stream)` places and stamps it (drawing what it needs from the
+// stream), then its colour is the host's (values colourAt..colourAt + 2) or, when value
+// randomAt is not 0, drawn from the stream; it is painted at `opacity` in the mode of value
+// modeAt.
+template <class Stamp>
+void DrawShapes(const kit::ImageView& picture, const EffectValues& v, int effect, int colourAt, int randomAt,
+                int modeAt, double opacity, Stamp stamp) {
+    const std::uint64_t key = SeedKey(v[3], effect);
+    Coverage cover(picture.width, picture.height);
+    const Bgr colour = ColourOf(v, colourAt);
+    const PaintMode mode = ModeOf(v[static_cast<std::size_t>(modeAt)]);
+    for (int i = 0; i < v[4]; ++i) {
+        kit::CounterStream s(key, static_cast<std::uint64_t>(i));
+        stamp(cover, s);
+        const Bgr ink = v[static_cast<std::size_t>(randomAt)] != 0 ? RandomColour(s) : colour;
+        cover.Paint(picture, ink, opacity, mode);
+    }
+}
+
+// A point uniform over the picture.
+inline kit::PointF Anywhere(const kit::ImageView& picture, kit::CounterStream& s) {
+    const double x = s.Uniform() * picture.width;
+    return {x, s.Uniform() * picture.height};
+}
+
 }  // namespace orv::script

@@ -27,97 +27,57 @@ namespace orv::script {
 
 namespace {
 
-struct Scatter {
-    const kit::ImageView& picture;
-    std::uint64_t key;
-
-    kit::CounterStream Stream(int i) const { return kit::CounterStream(key, static_cast<std::uint64_t>(i)); }
-    kit::PointF Place(kit::CounterStream& s) const {
-        return {s.Uniform() * picture.width, s.Uniform() * picture.height};
-    }
-};
-
 double Varied(double size, int variation, kit::CounterStream& s) {
     return size * (1 - variation / 100.0 * s.Uniform());
 }
 
-Bgr ColourFor(bool random, Bgr fixed, kit::CounterStream& s) { return random ? RandomColour(s) : fixed; }
-
 }  // namespace
 
 bool Lines(const kit::ImageView& picture, const EffectValues& v) {
-    const Scatter scatter{picture, SeedKey(v[3], 1)};
-    Coverage cover(picture.width, picture.height);
     const double radius = std::max(1, v[7]) / 2.0, spread = v[17] / 100.0 * std::numbers::pi;
-    const Bgr colour = ColourOf(v, 8);
-    const PaintMode mode = ModeOf(v[14]);
-    for (int i = 0; i < v[4]; ++i) {
-        kit::CounterStream s = scatter.Stream(i);
-        const kit::PointF c = scatter.Place(s);
+    DrawShapes(picture, v, 1, 8, 15, 14, 1.0, [&](Coverage& cover, kit::CounterStream& s) {
+        const kit::PointF c = Anywhere(picture, s);
         const double length = Varied(v[5], v[18], s);
         const double angle = Radians(v[6]) + spread * (2 * s.Uniform() - 1);
         const double hx = std::cos(angle) * length / 2, hy = -std::sin(angle) * length / 2;
-        const Bgr ink = ColourFor(v[15] != 0, colour, s);
         cover.Segment({c.x - hx, c.y - hy}, {c.x + hx, c.y + hy}, radius, v[16] != 0);
-        cover.Paint(picture, ink, 1, mode);
-    }
+    });
     return true;
 }
 
 bool Circles(const kit::ImageView& picture, const EffectValues& v) {
-    const Scatter scatter{picture, SeedKey(v[3], 2)};
-    Coverage cover(picture.width, picture.height);
-    const Bgr colour = ColourOf(v, 8);
-    const PaintMode mode = ModeOf(v[14]);
-    for (int i = 0; i < v[4]; ++i) {
-        kit::CounterStream s = scatter.Stream(i);
-        const kit::PointF c = scatter.Place(s);
+    DrawShapes(picture, v, 2, 8, 15, 14, v[17] / 100.0, [&](Coverage& cover, kit::CounterStream& s) {
+        const kit::PointF c = Anywhere(picture, s);
         const double r = Varied(v[5], v[18], s) / 2;
-        const Bgr ink = ColourFor(v[15] != 0, colour, s);
         if (v[7] == 0)
             cover.Disc(c, r, v[16] != 0);
         else
             cover.Ring(c, r, std::max(0.0, r - v[7]), v[16] != 0);
-        cover.Paint(picture, ink, v[17] / 100.0, mode);
-    }
+    });
     return true;
 }
 
 bool Rectangles(const kit::ImageView& picture, const EffectValues& v) {
-    const Scatter scatter{picture, SeedKey(v[3], 3)};
-    Coverage cover(picture.width, picture.height);
-    const Bgr colour = ColourOf(v, 8);
-    const PaintMode mode = ModeOf(v[14]);
-    for (int i = 0; i < v[4]; ++i) {
-        kit::CounterStream s = scatter.Stream(i);
-        const kit::PointF c = scatter.Place(s);
+    DrawShapes(picture, v, 3, 8, 15, 14, v[17] / 100.0, [&](Coverage& cover, kit::CounterStream& s) {
+        const kit::PointF c = Anywhere(picture, s);
         const double k = 1 - v[18] / 100.0 * s.Uniform();
         const double hw = v[5] * k / 2, hh = v[6] * k / 2;
-        const Bgr ink = ColourFor(v[15] != 0, colour, s);
         if (v[7] == 0)
             cover.Rect(c.x - hw, c.y - hh, c.x + hw, c.y + hh, v[16] != 0);
         else
             cover.Frame(c.x - hw, c.y - hh, c.x + hw, c.y + hh, v[7], v[16] != 0);
-        cover.Paint(picture, ink, v[17] / 100.0, mode);
-    }
+    });
     return true;
 }
 
 bool Points(const kit::ImageView& picture, const EffectValues& v) {
-    const Scatter scatter{picture, SeedKey(v[3], 43)};
-    Coverage cover(picture.width, picture.height);
-    const Bgr colour = ColourOf(v, 6);
-    const PaintMode mode = ModeOf(v[12]);
-    for (int i = 0; i < v[4]; ++i) {
-        kit::CounterStream s = scatter.Stream(i);
-        const kit::PointF c = scatter.Place(s);
-        const Bgr ink = ColourFor(v[13] != 0, colour, s);
+    DrawShapes(picture, v, 43, 6, 13, 12, v[14] / 100.0, [&](Coverage& cover, kit::CounterStream& s) {
+        const kit::PointF c = Anywhere(picture, s);
         if (v[5] == 0)
             cover.Pixel(static_cast<int>(c.x), static_cast<int>(c.y));
         else
             cover.Disc(c, v[5] / 2.0, true);
-        cover.Paint(picture, ink, v[14] / 100.0, mode);
-    }
+    });
     return true;
 }
 

@@ -56,20 +56,16 @@ void Branch(Coverage& cover, kit::PointF base, double angle, double length, doub
 }  // namespace
 
 bool Splines(const kit::ImageView& picture, const EffectValues& v) {
-    const std::uint64_t key = SeedKey(v[3], 4);
-    Coverage cover(picture.width, picture.height);
     const int k = std::max(2, v[5]);
-    const Bgr colour = ColourOf(v, 9);
-    const PaintMode mode = ModeOf(v[15]);
     std::vector<kit::PointF> knots, points;
-    for (int i = 0; i < v[4]; ++i) {
-        kit::CounterStream s(key, static_cast<std::uint64_t>(i));
-        const kit::PointF c{s.Uniform() * picture.width, s.Uniform() * picture.height};
+    DrawShapes(picture, v, 4, 9, 16, 15, v[17] / 100.0, [&](Coverage& cover, kit::CounterStream& s) {
+        const kit::PointF c = Anywhere(picture, s);
         const double side = v[7] * (1 - v[18] / 100.0 * s.Uniform());
         knots.clear();
-        for (int j = 0; j < k; ++j)
-            knots.push_back({c.x + (s.Uniform() - 0.5) * side, c.y + (s.Uniform() - 0.5) * side});
-        const Bgr ink = v[16] != 0 ? RandomColour(s) : colour;
+        for (int j = 0; j < k; ++j) {
+            const double x = c.x + (s.Uniform() - 0.5) * side;
+            knots.push_back({x, c.y + (s.Uniform() - 0.5) * side});
+        }
         points.assign(1, knots[0]);
         for (int j = 0; j + 1 < k; ++j) {
             const kit::PointF p0 = knots[static_cast<std::size_t>(std::max(0, j - 1))];
@@ -80,23 +76,16 @@ bool Splines(const kit::ImageView& picture, const EffectValues& v) {
                 points.push_back(CatmullRom(p0, p1, p2, p3, static_cast<double>(q) / pieces));
         }
         Polyline(cover, points, Radius(v[8]));
-        cover.Paint(picture, ink, v[17] / 100.0, mode);
-    }
+    });
     return true;
 }
 
 bool Worms(const kit::ImageView& picture, const EffectValues& v) {
-    const std::uint64_t key = SeedKey(v[3], 37);
-    Coverage cover(picture.width, picture.height);
     const double turn = Radians(v[6] / 10.0);
-    const Bgr colour = ColourOf(v, 8);
-    const PaintMode mode = ModeOf(v[14]);
     std::vector<kit::PointF> points;
-    for (int i = 0; i < v[4]; ++i) {
-        kit::CounterStream s(key, static_cast<std::uint64_t>(i));
-        kit::PointF p{s.Uniform() * picture.width, s.Uniform() * picture.height};
+    DrawShapes(picture, v, 37, 8, 15, 14, v[16] / 100.0, [&](Coverage& cover, kit::CounterStream& s) {
+        kit::PointF p = Anywhere(picture, s);
         double heading = s.Uniform() * 2 * std::numbers::pi;
-        const Bgr ink = v[15] != 0 ? RandomColour(s) : colour;
         points.assign(1, p);
         for (int step = 0; step < v[5]; ++step) {
             heading += turn * (2 * s.Uniform() - 1);
@@ -104,23 +93,15 @@ bool Worms(const kit::ImageView& picture, const EffectValues& v) {
             points.push_back(p);
         }
         Polyline(cover, points, Radius(v[7]));
-        cover.Paint(picture, ink, v[16] / 100.0, mode);
-    }
+    });
     return true;
 }
 
 bool Trees(const kit::ImageView& picture, const EffectValues& v) {
-    const std::uint64_t key = SeedKey(v[3], 58);
-    Coverage cover(picture.width, picture.height);
-    const Bgr colour = ColourOf(v, 9);
-    const PaintMode mode = ModeOf(v[15]);
-    for (int i = 0; i < v[4]; ++i) {
-        kit::CounterStream s(key, static_cast<std::uint64_t>(i));
+    DrawShapes(picture, v, 58, 9, 16, 15, v[17] / 100.0, [&](Coverage& cover, kit::CounterStream& s) {
         const kit::PointF base{s.Uniform() * picture.width, static_cast<double>(picture.height)};
-        const Bgr ink = v[16] != 0 ? RandomColour(s) : colour;
         Branch(cover, base, std::numbers::pi / 2, v[5], std::max(1, v[8]), v[6], Radians(v[19]));
-        cover.Paint(picture, ink, v[17] / 100.0, mode);
-    }
+    });
     return true;
 }
 

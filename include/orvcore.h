@@ -237,7 +237,8 @@ ORV_EXPORT void ORV_CALL ORV_SetGridSpacing(int32_t spacing);
  * gritSize > 0 (cells of gritSize pixels; a cell is seeded where a noise byte is below
  * gritCoverage, a pixel of it filled where one is below gritFill), replaces them by crops of
  * the grey gritPicture when that names a readable picture larger than the tool + 25 pixels,
- * and builds the tip from tipPicture (greyed, resampled to the tool size, scaled by
+ * and builds the tip from tipPicture (resampled to the tool size, turned counter-clockwise
+ * about its centre by tipEffectValue degrees, held to -360..360, greyed and scaled by
  * tipStrength) or as a disc with a soft edge of softness/255 of its radius, inverted to a
  * ring when invertTip is not 0. A path shorter than 2 characters or null means none; a
  * picture that cannot be used is skipped silently. Nothing is built without an image or when
@@ -519,6 +520,15 @@ ORV_EXPORT void ORV_CALL ORV_IPLFreeDstBuffer24(void);
 ORV_EXPORT void ORV_CALL ORV_IPLSetSrcBuffer32(const uint8_t* rgba);
 /* Refills SrcBuffer32 from the current layer; nothing when it is not there. */
 ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
+
+/* Extension (not one of the 210 calls): the effect script file that "Charcoal" reads. By
+ * default it is the installed one: on Windows the fixed path c:\temp\charcoal_filter.isf; on
+ * Linux share/orvcore/scripts/charcoal_filter.isf beside the library's own installation (its
+ * folder's ../share), else under the prefix it was built for. A path sets another file
+ * (copied; a file that cannot be read makes "Charcoal" change nothing). An empty path means
+ * no script: "Charcoal" then changes nothing. Null returns to the installed script. A path
+ * longer than 4095 bytes is ignored and the setting stays as it was. */
+ORV_EXPORT void ORV_CALL ORV_SetCharcoalScriptPath(const char* path);
 
 /* ==== Geometry ========================================================================== */
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "kit/executor.h"
@@ -37,14 +39,19 @@ TEST(Executor, CoversEveryIndexOnceForAnyCountAndBlock) {
 TEST(Executor, RethrowsAFailureOfAnyBlockAfterJoining) {
     ThreadCountGuard guard;
     SetThreadCount(4);
-    std::atomic<int> finished{0};
+    // The calling thread's block fails at once while the others are still at work; blocks not yet
+    // begun when a failure is known may be skipped.
+    std::atomic<int> started{0}, finished{0};
     EXPECT_THROW(ParallelFor(400, 1,
                              [&](int begin, int) {
-                                 if (begin > 0) throw std::bad_alloc();
+                                 started.fetch_add(1);
+                                 if (begin == 0) throw std::bad_alloc();
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                                  finished.fetch_add(1);
                              }),
                  std::bad_alloc);
-    EXPECT_EQ(finished.load(), 1);
+    // Every block that began had ended before the failure came back.
+    EXPECT_EQ(finished.load(), started.load() - 1);
 }
 
 TEST(Executor, TakesItsCountFromTheSettingThenTheEnvironmentThenTheCores) {

@@ -30,6 +30,10 @@ class CounterStream {
     }
     // Uniform in [0, 1) with 53 bits.
     constexpr double Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    // Uniform in [0, 1) with 24 bits (a float's mantissa).
+    constexpr float UniformFloat() { return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f); }
+    // Uniform in (0, 1], never 0: for logarithms.
+    constexpr double UniformOpen() { return (static_cast<double>(Next() >> 11) + 1.0) * (1.0 / 9007199254740992.0); }
     // Uniform integer in [0, n), n >= 1 (multiply-shift, bias below 2^-32).
     constexpr std::uint32_t Below(std::uint32_t n) {
         return static_cast<std::uint32_t>(((Next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);

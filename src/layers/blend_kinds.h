@@ -10,6 +10,9 @@
 namespace orv {
 
 inline constexpr int kBlendKindCount = 37;
+inline constexpr int kBlendKindDodge = 11;
+inline constexpr int kBlendKindTexturize = 17;
+inline constexpr int kBlendKindTexturize2 = 18;
 inline constexpr int kBlendKindTexturize3 = 19;
 inline constexpr int kBlendKindLayerMask = 34;
 

@@ -31,7 +31,6 @@ TEST_F(ThreadedEffects, OneTwoAndSevenThreadsGiveTheSamePixels) {
     v.p = {610, 420, 730, 350, 880, 260};  // a large radius or sigma for every blur
     v.n10 = 6;
     for (const CatalogueEntry& e : effects::EffectCatalogue()) {
-        if (!e.built()) continue;
         SCOPED_TRACE(e.name);
         const std::vector<std::uint8_t> one = RunFromStart(e.name, 1, v);
         EXPECT_EQ(RunFromStart(e.name, 2, v), one);

@@ -40,7 +40,7 @@ TEST_F(ThreadedEffects, OneTwoAndSevenThreadsGiveTheSamePixels) {
 
 TEST_F(ThreadedEffects, RandomEffectsRepeatFromStartUpAndDifferFromCallToCall) {
     for (const char* name : {"Add Gaussian Noise", "Add Uniform Noise", "Add Negative Exponential Noise",
-                             "Add Rayleigh Noise", "Color Noise", "Hugo Noise", "Perlin Noise"}) {
+                             "Add Rayleigh Noise", "Color Noise", "Hugo Noise", "Perlin Noise", "Frosted Glass"}) {
         SCOPED_TRACE(name);
         EffectValues v;
         v.n10 = 0;  // "Color Noise": seed 0 takes the key from the kit generator

@@ -1,9 +1,9 @@
 // The distortions and generators on a 4000 x 3000 picture.
 //
 // Distortions against OpenCV's remap of the same picture through the same map (computed
-// before the timing, float maps, bilinear, edges replicated, one thread like ours): "Spin" of
-// the transform list and the runner's "Twirl" (effect 6, which also copies the picture it
-// works on). Generators against one read-write pass over the picture (every byte read and
+// before the timing, float maps, bilinear, edges replicated, on as many threads as ours:
+// ORV_THREADS or the cores): "Spin" of the transform list and the runner's "Twirl" (effect 6,
+// which also copies the picture it works on). Generators against one read-write pass over the picture (every byte read and
 // written once): the runner's "Plasma" (effect 5) and "Generate Perlin Noise" (effect 11).
 // bench/ratios.py prints each as a ratio to its baseline.
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/distort/whirl.h"
+#include "kit/executor.h"
 #include "kit/transform.h"
 #include "script/effect_runner.h"
 
@@ -100,7 +101,7 @@ void Generator(benchmark::State& state, int effect) {
 // OpenCV's remap of the same picture through the map of `whirl`, in its coordinates (pixel
 // centres on whole numbers).
 void Remap(benchmark::State& state, const orv::kit::Whirl* whirl) {
-    cv::setNumThreads(1);
+    cv::setNumThreads(orv::kit::ThreadCount());
     auto source = Picture();
     cv::Mat in(kHeight, kWidth, CV_8UC4, source.data()), out(kHeight, kWidth, CV_8UC4);
     cv::Mat mapX(kHeight, kWidth, CV_32FC1), mapY(kHeight, kWidth, CV_32FC1);

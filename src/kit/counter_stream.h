@@ -45,10 +45,18 @@ class CounterStream {
     std::uint64_t state_;
 };
 
-// A uniform value in [0, 1) for a point of a lattice: a pure function of (key, i, j).
+// A uniform value in [0, 1) for a point of a lattice: a pure function of (key, i, j). Loops
+// that hold i or j still can keep its half (LatticeColumn, LatticeRow) and join the two with
+// LatticeUniformOf, for the same value.
+constexpr std::uint64_t LatticeColumn(std::uint64_t key, std::int64_t i) {
+    return ItemKey(key, static_cast<std::uint64_t>(i));
+}
+constexpr std::uint64_t LatticeRow(std::int64_t j) { return Mix64(static_cast<std::uint64_t>(j)); }
+constexpr double LatticeUniformOf(std::uint64_t column, std::uint64_t row) {
+    return static_cast<double>(Mix64(column ^ row) >> 11) * (1.0 / 9007199254740992.0);
+}
 constexpr double LatticeUniform(std::uint64_t key, std::int64_t i, std::int64_t j) {
-    const std::uint64_t h = Mix64(ItemKey(key, static_cast<std::uint64_t>(i)) ^ Mix64(static_cast<std::uint64_t>(j)));
-    return static_cast<double>(h >> 11) * (1.0 / 9007199254740992.0);
+    return LatticeUniformOf(LatticeColumn(key, i), LatticeRow(j));
 }
 
 }  // namespace orv::kit

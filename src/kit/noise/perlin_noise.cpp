@@ -21,23 +21,38 @@ bool PerlinNoise(const ImageView& grey, double persistence) {
     const GradientNoise noise(NextCallKey());
     const double base = std::max(grey.width, grey.height) / 4.0;
     const std::size_t pixels = static_cast<std::size_t>(grey.width) * grey.height;
+    // Each column's places at the six octaves, worked out once for all rows.
+    constexpr int kOctaves = 6;
+    Buffer<GradientNoise::Place> columns =
+        Buffer<GradientNoise::Place>::Allocate(static_cast<std::size_t>(grey.width) * kOctaves);
+    for (int x = 0; x < grey.width; ++x) {
+        double frequency = 1.0 / base;
+        for (int i = 0; i < kOctaves; ++i, frequency *= 2)
+            columns[static_cast<std::size_t>(x) * kOctaves + i] = GradientNoise::PlaceOf((x + 0.5) * frequency);
+    }
     Buffer<float> field = Buffer<float>::Allocate(pixels);
     ParallelFor(grey.height, 16, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y)
+        for (int y = begin; y < end; ++y) {
+            GradientNoise::Place rows[kOctaves];
+            double frequency = 1.0 / base;
+            for (int i = 0; i < kOctaves; ++i, frequency *= 2) rows[i] = GradientNoise::PlaceOf((y + 0.5) * frequency);
             for (int x = 0; x < grey.width; ++x) {
-                double sum = 0, weight = 1, frequency = 1.0 / base;
-                for (int i = 0; i < 6; ++i, weight *= p, frequency *= 2)
-                    sum += weight * noise((x + 0.5) * frequency, (y + 0.5) * frequency);
+                double sum = 0, weight = 1;
+                const GradientNoise::Place* column = &columns[static_cast<std::size_t>(x) * kOctaves];
+                for (int i = 0; i < kOctaves; ++i, weight *= p) sum += weight * noise.At(column[i], rows[i]);
                 field[static_cast<std::size_t>(y) * grey.width + x] = static_cast<float>(sum);
             }
+        }
     });
     const auto [lo, hi] = std::minmax_element(field.data(), field.data() + pixels);
     const float low = *lo, range = *hi - *lo;
-    for (int y = 0; y < grey.height; ++y)
-        for (int x = 0; x < grey.width; ++x) {
-            const float v = field[static_cast<std::size_t>(y) * grey.width + x];
-            grey.row(y)[x] = range > 0 ? RoundToByte((v - low) / range * 255.0f) : 128;
-        }
+    ParallelFor(grey.height, 16, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            for (int x = 0; x < grey.width; ++x) {
+                const float v = field[static_cast<std::size_t>(y) * grey.width + x];
+                grey.row(y)[x] = range > 0 ? RoundToByte((v - low) / range * 255.0f) : 128;
+            }
+    });
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "kit/buffer.h"
 #include "kit/counter_stream.h"
+#include "kit/executor.h"
 #include "kit/distort/whirl.h"
 #include "kit/image_view.h"
 #include "kit/picture_checks.h"
@@ -62,6 +63,15 @@ constexpr std::uint64_t SeedKey(int seed, int effect) {
 
 // A random colour for a shape, from its stream.
 inline Bgr RandomColour(kit::CounterStream& s) { return {s.Byte(), s.Byte(), s.Byte()}; }
+
+// Calls row(y) for every row of the picture, the rows shared out over the kit's executor: for
+// effects whose rows do not depend on one another.
+template <class F>
+void EachRow(const kit::ImageView& picture, F row) {
+    kit::ParallelFor(picture.height, 16, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) row(y);
+    });
+}
 
 // A copy of a picture with rows packed, and its view.
 struct PictureCopy {

@@ -16,13 +16,13 @@ bool Emboss(const ImageView& heights, double azimuth, double elevation, int dept
         return false;
     if (!Finite(azimuth) || !Finite(elevation)) return false;
     const double d = std::clamp(depth, 1, 100);
-    const ReliefLight light(azimuth, elevation);
+    const ReliefShade relief(azimuth, elevation, d);
     const int bpp = colour.bytesPerPixel;
     ParallelFor(heights.height, 16, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* c = colour.row(y);
             std::uint8_t* o = destination.row(y);
-            ShadeRow(heights, y, light, d, [&](int x, double shade) {
+            ShadeRow(heights, y, relief, [&](int x, double shade) {
                 for (int k = 0; k < 3; ++k) o[x * bpp + k] = RoundToByte(c[x * bpp + k] * shade);
                 if (bpp == 4) o[x * 4 + 3] = c[x * 4 + 3];
             });

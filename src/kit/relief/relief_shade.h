@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -15,25 +16,37 @@
 
 namespace orv::kit {
 
-struct ReliefLight {
-    double x = 0, y = 0, z = 1;
+class ReliefShade {
+  public:
+    // The Sobel sums of bytes lie in -1020..1020.
+    static constexpr int kSumRange = 1020;
 
-    ReliefLight(double azimuth, double elevation)
-        : x(std::cos(azimuth) * std::cos(elevation)),
-          y(std::sin(azimuth) * std::cos(elevation)),
-          z(std::sin(elevation)) {}
-
-    // The shade for Sobel sums of the plane's bytes (the division by 255 happens here).
-    double Shade(int gx, int gy, double depth) const {
-        const double nx = -(gx / 255.0) * depth / 6, ny = -(gy / 255.0) * depth / 6;
-        return std::max(0.0, nx * x + ny * y + z) / std::sqrt(nx * nx + ny * ny + 1.0);
+    ReliefShade(double azimuth, double elevation, double depth) : z_(std::sin(elevation)) {
+        const double lx = std::cos(azimuth) * std::cos(elevation), ly = std::sin(azimuth) * std::cos(elevation);
+        // Each sum's share of N.L and of |N|^2, worked out once: the same products as at
+        // every pixel.
+        for (int g = -kSumRange; g <= kSumRange; ++g) {
+            const double n = -(g / 255.0) * depth / 6;
+            const auto i = static_cast<std::size_t>(g + kSumRange);
+            alongX_[i] = n * lx, alongY_[i] = n * ly, square_[i] = n * n;
+        }
     }
+
+    // max(0, N.L) / |N| for the Sobel sums of a pixel.
+    double operator()(int gx, int gy) const {
+        const auto i = static_cast<std::size_t>(gx + kSumRange), j = static_cast<std::size_t>(gy + kSumRange);
+        return std::max(0.0, alongX_[i] + alongY_[j] + z_) / std::sqrt(square_[i] + square_[j] + 1.0);
+    }
+
+  private:
+    std::array<double, 2 * kSumRange + 1> alongX_{}, alongY_{}, square_{};
+    double z_;
 };
 
 // Calls shade(x, s) for every pixel x of row y of the height plane, s its shade. Rows are
 // independent, so they may be shared out in any blocks.
 template <class F>
-void ShadeRow(const ImageView& heights, int y, const ReliefLight& light, double depth, F shade) {
+void ShadeRow(const ImageView& heights, int y, const ReliefShade& relief, F shade) {
     const int w = heights.width, h = heights.height;
     const std::uint8_t* up = heights.row(ClampIndex(y - 1, h));
     const std::uint8_t* mid = heights.row(y);
@@ -42,7 +55,7 @@ void ShadeRow(const ImageView& heights, int y, const ReliefLight& light, double 
         const int l = ClampIndex(x - 1, w), r = ClampIndex(x + 1, w);
         const int gx = (up[r] + 2 * mid[r] + down[r]) - (up[l] + 2 * mid[l] + down[l]);
         const int gy = (up[l] + 2 * up[x] + up[r]) - (down[l] + 2 * down[x] + down[r]);
-        shade(x, light.Shade(gx, gy, depth));
+        shade(x, relief(gx, gy));
     }
 }
 

@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 
+#include <algorithm>
+
 #include "kit/channels.h"
+#include "kit/executor.h"
 #include "kit/filters/filters.h"
 #include "kit/grey.h"
 #include "kit/relief/relief.h"
@@ -64,11 +67,19 @@ std::optional<OwnedImage> DrawScript(EffectRun& run, const char* path) {
     return picture;
 }
 
-// The tile laid "over" the target in a grid from the top-left corner, columns outer; tiles at
-// the right and bottom edges are cut off.
+// The tile laid "over" the target in a grid from the top-left corner; tiles at the right and
+// bottom edges are cut off. The tiles do not overlap, so the rows of the target are shared
+// out over the executor, each block laying the parts of the tiles that fall in it.
 void TileAcross(const kit::ImageView& target, const kit::ImageView& tile) {
-    for (int x = 0; x < target.width; x += tile.width)
-        for (int y = 0; y < target.height; y += tile.height) kit::Overlay(target, tile, x, y, 1.0, 0);
+    kit::ParallelFor(target.height, 16, [&](int begin, int end) {
+        const kit::ImageView block{target.row(begin), target.width, end - begin, 4, target.rowBytes};
+        for (int y = begin / tile.height * tile.height; y < end; y += tile.height) {
+            // The tile's rows from the block's first row (or the tile's own first) on.
+            const int skip = std::max(0, begin - y);
+            const kit::ImageView part{tile.row(skip), tile.width, tile.height - skip, 4, tile.rowBytes};
+            for (int x = 0; x < target.width; x += tile.width) kit::Overlay(block, part, x, y + skip - begin, 1.0, 0);
+        }
+    });
 }
 
 // The image-sized canvas of the script's picture tiled at its own size, in R, G, B, A when

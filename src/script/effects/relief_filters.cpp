@@ -45,13 +45,13 @@ kit::Buffer<std::uint8_t> LumaPlane(const kit::ImageView& picture, kit::ImageVie
 
 // Calls f(pixel, shade) for every pixel of a relief of the picture's own luma.
 template <class F>
-void Relief(const kit::ImageView& picture, const kit::ReliefLight& light, double depth, F f) {
+void Relief(const kit::ImageView& picture, const kit::ReliefShade& relief, F f) {
     kit::ImageView luma;
     const kit::Buffer<std::uint8_t> plane = LumaPlane(picture, luma);
     kit::ParallelFor(picture.height, 16, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             std::uint8_t* row = picture.row(y);
-            kit::ShadeRow(luma, y, light, depth, [&](int x, double shade) { f(row + x * 4, shade); });
+            kit::ShadeRow(luma, y, relief, [&](int x, double shade) { f(row + x * 4, shade); });
         }
     });
 }
@@ -82,7 +82,7 @@ bool Edge(const kit::ImageView& picture, const EffectValues& v) {
 
 bool Bump(const kit::ImageView& picture, const EffectValues& v) {
     const double intensity = v[3] / 256.0, lift = v[5] / 100.0 * 255;
-    Relief(picture, kit::ReliefLight(Radians(135), Radians(45)), v[4], [&](std::uint8_t* px, double shade) {
+    Relief(picture, kit::ReliefShade(Radians(135), Radians(45), v[4]), [&](std::uint8_t* px, double shade) {
         for (int c = 0; c < 3; ++c) px[c] = RoundToByte(px[c] * shade * intensity + lift);
     });
     return true;
@@ -90,7 +90,7 @@ bool Bump(const kit::ImageView& picture, const EffectValues& v) {
 
 bool Emboss2(const kit::ImageView& picture, const EffectValues& v) {
     const double mix = v[7] / 100.0;
-    Relief(picture, kit::ReliefLight(Radians(v[4]), Radians(v[5])), v[3], [&](std::uint8_t* px, double shade) {
+    Relief(picture, kit::ReliefShade(Radians(v[4]), Radians(v[5]), v[3]), [&](std::uint8_t* px, double shade) {
         const double e = 255 * shade;
         for (int c = 0; c < 3; ++c) px[c] = RoundToByte(e + mix * (px[c] - e));
     });

@@ -1,6 +1,8 @@
 // PNG and JPEG decoding of a 4000 x 3000 picture through the kit (file to RGBA32, as the
-// engine's readers call it) against calling libpng and libjpeg-turbo directly on the same
-// file with the same output. The label of each kit benchmark names its baseline.
+// engine's readers call it) and through the exports a host calls (ORV_ReadFromFile into the
+// staging picture, ORV_ReadFromFileRGBA32 into the host's buffer), against calling libpng and
+// libjpeg-turbo directly on the same file with the same output. The label of each benchmark
+// names its baseline.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "api/engine_instance.h"
 #include "kit/image_file.h"
+#include "orvcore.h"
 
 namespace {
 
@@ -153,5 +157,28 @@ void KitReadJPEG(benchmark::State& state) {
     state.SetLabel("LibjpegDecodeRGBA");
 }
 BENCHMARK(KitReadJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The exports: the staging picture (replaced by every read), and a host buffer of the size.
+void ExportRead(benchmark::State& state, const std::string& path, const char* baseline, bool intoBuffer) {
+    orv::api::ResetEngineForTests();
+    std::vector<std::uint8_t> host(intoBuffer ? static_cast<std::size_t>(kWidth) * kHeight * 4 : 0);
+    for (auto _ : state) {
+        const int read = intoBuffer ? ORV_ReadFromFileRGBA32(host.data(), kWidth, kHeight, path.c_str())
+                                    : ORV_ReadFromFile(path.c_str());
+        if (read != 1) state.SkipWithError("file not read");
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(baseline);
+    ORV_DeleteNewRGBA();
+}
+
+void ReadFromFilePNG(benchmark::State& state) { ExportRead(state, PngFile(), "LibpngDecodeRGBA", false); }
+void ReadFromFileJPEG(benchmark::State& state) { ExportRead(state, JpegFile(), "LibjpegDecodeRGBA", false); }
+void ReadFromFileRGBA32PNG(benchmark::State& state) { ExportRead(state, PngFile(), "LibpngDecodeRGBA", true); }
+void ReadFromFileRGBA32JPEG(benchmark::State& state) { ExportRead(state, JpegFile(), "LibjpegDecodeRGBA", true); }
+BENCHMARK(ReadFromFilePNG)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFromFileJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFromFileRGBA32PNG)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFromFileRGBA32JPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

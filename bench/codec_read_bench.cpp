@@ -35,6 +35,10 @@ std::vector<std::uint8_t> Picture() {
     return rgb;
 }
 
+// Every reader is measured against the faster of the two direct decodes.
+constexpr const char* kPngPeers = "LibpngDecodeRGBA | LibpngDecodeIntoBuffer";
+constexpr const char* kJpegPeers = "LibjpegDecodeRGBA | LibjpegDecodeIntoBuffer";
+
 std::string PathFor(const char* extension) {
     const char* dir = std::getenv("TMPDIR");
     return std::string(dir != nullptr ? dir : "/tmp") + "/orvcore_read_bench." + extension;
@@ -84,9 +88,11 @@ const std::string& JpegFile() {
     return path;
 }
 
-// libpng straight from the file into a fresh RGBA32 picture.
-void LibpngDecodeRGBA(benchmark::State& state) {
+// libpng straight from the file into an RGBA32 picture: a fresh one each time, or (Into) one
+// buffer made once, so that the decode alone is measured.
+void LibpngDecode(benchmark::State& state, bool fresh) {
     const std::string& path = PngFile();
+    std::vector<std::uint8_t> reused(fresh ? 0 : static_cast<std::size_t>(kWidth) * kHeight * 4);
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -97,7 +103,8 @@ void LibpngDecodeRGBA(benchmark::State& state) {
         png_set_strip_16(png);
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
         png_read_update_info(png, info);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        std::vector<std::uint8_t> made(fresh ? static_cast<std::size_t>(kWidth) * kHeight * 4 : 0);
+        std::vector<std::uint8_t>& pixels = fresh ? made : reused;
         std::vector<png_bytep> rows(kHeight);
         for (int y = 0; y < kHeight; ++y) rows[y] = pixels.data() + static_cast<std::size_t>(y) * kWidth * 4;
         png_read_image(png, rows.data());
@@ -107,7 +114,10 @@ void LibpngDecodeRGBA(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
     }
 }
+void LibpngDecodeRGBA(benchmark::State& state) { LibpngDecode(state, true); }
+void LibpngDecodeIntoBuffer(benchmark::State& state) { LibpngDecode(state, false); }
 BENCHMARK(LibpngDecodeRGBA)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LibpngDecodeIntoBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void KitReadPNG(benchmark::State& state) {
     const std::string& path = PngFile();
@@ -116,13 +126,14 @@ void KitReadPNG(benchmark::State& state) {
         if (!image) state.SkipWithError("PNG not read");
         benchmark::DoNotOptimize(image);
     }
-    state.SetLabel("LibpngDecodeRGBA");
+    state.SetLabel(kPngPeers);
 }
 BENCHMARK(KitReadPNG)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// libjpeg-turbo straight from the file into a fresh RGBA32 picture.
-void LibjpegDecodeRGBA(benchmark::State& state) {
+// libjpeg-turbo straight from the file into an RGBA32 picture, fresh or (Into) made once.
+void LibjpegDecode(benchmark::State& state, bool fresh) {
     const std::string& path = JpegFile();
+    std::vector<std::uint8_t> reused(fresh ? 0 : static_cast<std::size_t>(kWidth) * kHeight * 4);
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         jpeg_decompress_struct d;
@@ -134,7 +145,8 @@ void LibjpegDecodeRGBA(benchmark::State& state) {
         d.out_color_space = JCS_EXT_RGBA;
         d.dct_method = JDCT_ISLOW;
         jpeg_start_decompress(&d);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        std::vector<std::uint8_t> made(fresh ? static_cast<std::size_t>(kWidth) * kHeight * 4 : 0);
+        std::vector<std::uint8_t>& pixels = fresh ? made : reused;
         while (d.output_scanline < d.output_height) {
             JSAMPROW row = pixels.data() + static_cast<std::size_t>(d.output_scanline) * kWidth * 4;
             jpeg_read_scanlines(&d, &row, 1);
@@ -145,7 +157,10 @@ void LibjpegDecodeRGBA(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
     }
 }
+void LibjpegDecodeRGBA(benchmark::State& state) { LibjpegDecode(state, true); }
+void LibjpegDecodeIntoBuffer(benchmark::State& state) { LibjpegDecode(state, false); }
 BENCHMARK(LibjpegDecodeRGBA)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LibjpegDecodeIntoBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void KitReadJPEG(benchmark::State& state) {
     const std::string& path = JpegFile();
@@ -154,7 +169,7 @@ void KitReadJPEG(benchmark::State& state) {
         if (!image) state.SkipWithError("JPEG not read");
         benchmark::DoNotOptimize(image);
     }
-    state.SetLabel("LibjpegDecodeRGBA");
+    state.SetLabel(kJpegPeers);
 }
 BENCHMARK(KitReadJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -172,10 +187,10 @@ void ExportRead(benchmark::State& state, const std::string& path, const char* ba
     ORV_DeleteNewRGBA();
 }
 
-void ReadFromFilePNG(benchmark::State& state) { ExportRead(state, PngFile(), "LibpngDecodeRGBA", false); }
-void ReadFromFileJPEG(benchmark::State& state) { ExportRead(state, JpegFile(), "LibjpegDecodeRGBA", false); }
-void ReadFromFileRGBA32PNG(benchmark::State& state) { ExportRead(state, PngFile(), "LibpngDecodeRGBA", true); }
-void ReadFromFileRGBA32JPEG(benchmark::State& state) { ExportRead(state, JpegFile(), "LibjpegDecodeRGBA", true); }
+void ReadFromFilePNG(benchmark::State& state) { ExportRead(state, PngFile(), kPngPeers, false); }
+void ReadFromFileJPEG(benchmark::State& state) { ExportRead(state, JpegFile(), kJpegPeers, false); }
+void ReadFromFileRGBA32PNG(benchmark::State& state) { ExportRead(state, PngFile(), kPngPeers, true); }
+void ReadFromFileRGBA32JPEG(benchmark::State& state) { ExportRead(state, JpegFile(), kJpegPeers, true); }
 BENCHMARK(ReadFromFilePNG)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadFromFileJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadFromFileRGBA32PNG)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -17,7 +17,7 @@ int failCountdown = 0;
 // 4 KiB, which for a whole-picture buffer is most of the cost of a fresh allocation. Only the
 // 2 MiB-aligned middle of the block is advised, so nothing outside the block changes.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kAdviseFrom = std::size_t{8} << 20;
+constexpr std::size_t kAdviseFrom = std::size_t{4} << 20;
 
 void AdviseHugePages(void* p, std::size_t bytes) {
     if (bytes < kAdviseFrom) return;

@@ -65,12 +65,22 @@ void ReplacePlane(LayerSlot& slot, Plane plane, int w, int h) {
 bool ImagePresent(const EngineState& s) { return s.ImageWidth > 0 && s.ImageHeight > 0; }
 
 // Runs `op` (layer view, new plane's view) -> bool on every walked layer and re-creates the
-// slot at w x h from the new plane where it succeeds.
+// slot at w x h from the new plane where it succeeds. `op` writes every value of the new
+// plane, so a plane that a layer gave up, when it has the new size (a quarter turn), serves
+// the next layer instead of fresh memory; it goes when the walk ends.
 template <class Op>
 void ReshapeLayers(EngineState& s, int w, int h, Op&& op) {
+    const std::size_t values = PixelsOf(w, h) * 4;
+    Plane spare;
     WalkLayers(s, [&](int, LayerSlot& slot) {
-        Plane plane = Plane::Allocate(PixelsOf(w, h) * 4);
-        if (op(View(slot), View(plane, w, h))) ReplacePlane(slot, std::move(plane), w, h);
+        Plane plane = spare.size() == values ? std::move(spare) : Plane::Allocate(values);
+        if (!op(View(slot), View(plane, w, h))) {
+            spare = std::move(plane);
+            return;
+        }
+        Plane old = std::move(slot.Pixels);
+        ReplacePlane(slot, std::move(plane), w, h);
+        if (old.size() == values) spare = std::move(old);
     });
 }
 

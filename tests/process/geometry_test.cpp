@@ -127,22 +127,34 @@ TEST_F(LayerGeometry, EveryOperationEqualsReadingAt8BitsAndLoadingTheResultBack)
         SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
         api::ResetEngineForTests();
         MakeImage(c.w, c.h, 1);
-        // Every 16-bit value, low bytes included, changes from pixel to pixel.
+        // Two layers, so that the second is made in the plane the first gave up where the
+        // sizes allow. Every 16-bit value, low bytes included, changes from pixel to pixel.
+        ASSERT_EQ(ORV_CreateLayer(2, c.w, c.h), 1);
+        ORV_SetLayerOptions(2, 1, 0, 100, "Normal");
         std::uint32_t noise = 99;
-        LayerSlot& slot = state().layers.Layers[1];
-        for (std::size_t i = 0; i < slot.Pixels.size(); ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            slot.Pixels[i] = static_cast<std::uint16_t>(noise >> 16);
+        std::vector<std::vector<std::uint16_t>> expected;
+        for (int layer : {1, 2}) {
+            LayerSlot& slot = state().layers.Layers[static_cast<std::size_t>(layer)];
+            for (std::size_t i = 0; i < slot.Pixels.size(); ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                slot.Pixels[i] = static_cast<std::uint16_t>(noise >> 16);
+            }
+            std::vector<std::uint8_t> in(static_cast<std::size_t>(c.w) * c.h * 4),
+                out(static_cast<std::size_t>(c.newW) * c.newH * 4);
+            ORV_GetRGBA32Layer(in.data(), c.w * 4, layer);
+            ASSERT_TRUE(c.reference({in.data(), c.w, c.h, 4, c.w * 4}, {out.data(), c.newW, c.newH, 4, c.newW * 4}));
+            expected.emplace_back(out.size());
+            for (std::size_t i = 0; i < out.size(); ++i) expected.back()[i] = static_cast<std::uint16_t>(out[i] << 8);
         }
-        std::vector<std::uint8_t> in(static_cast<std::size_t>(c.w) * c.h * 4),
-            out(static_cast<std::size_t>(c.newW) * c.newH * 4);
-        ORV_GetRGBA32Layer(in.data(), c.w * 4, 1);
-        ASSERT_TRUE(c.reference({in.data(), c.w, c.h, 4, c.w * 4}, {out.data(), c.newW, c.newH, 4, c.newW * 4}));
         c.call();
-        ASSERT_EQ(SizeOf(1), std::make_pair(c.newW, c.newH));
-        std::vector<std::uint16_t> expected(out.size());
-        for (std::size_t i = 0; i < out.size(); ++i) expected[i] = static_cast<std::uint16_t>(out[i] << 8);
-        ASSERT_EQ(std::memcmp(state().layers.Layers[1].Pixels.data(), expected.data(), expected.size() * 2), 0);
+        for (int layer : {1, 2}) {
+            ASSERT_EQ(SizeOf(layer), std::make_pair(c.newW, c.newH));
+            const std::vector<std::uint16_t>& e = expected[static_cast<std::size_t>(layer - 1)];
+            ASSERT_EQ(std::memcmp(state().layers.Layers[static_cast<std::size_t>(layer)].Pixels.data(), e.data(),
+                                  e.size() * 2),
+                      0)
+                << layer;
+        }
     }
 }
 

@@ -301,6 +301,18 @@ inline int LeadingFullValues(const std::uint16_t* v, int n) {
     return k;
 }
 
+// The trailing values of v[0..n) that are full (0xFFFF), four at a time from the end.
+inline int TrailingFullValues(const std::uint16_t* v, int n) {
+    int k = n;
+    for (; k >= 4; k -= 4) {
+        std::uint64_t w;
+        std::memcpy(&w, v + k - 4, sizeof w);
+        if (w != ~std::uint64_t{0}) break;
+    }
+    while (k > 0 && v[k - 1] == 0xFFFF) --k;
+    return n - k;
+}
+
 // The leading bytes of v[0..n) that are full (255), eight at a time.
 inline int LeadingFullBytes(const std::uint8_t* v, int n) {
     int k = 0;
@@ -412,12 +424,13 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
 
     // Where the tool opacity keeps every value (full, or its scale 128), the pixels whose
     // tip, mask and texture values are all full are fully covered: a hard tip's whole span, a
-    // soft tip's inner part, under an open mask. The first run of them is written as it is,
-    // the rest of the span painted around it. (Grit leaves holes: not there.)
-    if (!blend && grit == nullptr && (c.alpha >= 100 || c.alphaScale == 128)) {
-        int f0 = k0;
-        while (f0 < k1 && tip[f0] != 0xFFFF) ++f0;
-        int full = LeadingFullValues(tip + f0, k1 - f0);
+    // soft tip's inner part, under an open mask. The run through the span's middle, where a
+    // disc has it, is written as it is, the rest of the span painted around it. (Grit leaves
+    // holes: not there.)
+    const int middle = k0 + (k1 - k0) / 2;
+    if (!blend && grit == nullptr && (c.alpha >= 100 || c.alphaScale == 128) && k1 > k0 && tip[middle] == 0xFFFF) {
+        const int f0 = middle - TrailingFullValues(tip + k0, middle - k0);
+        int full = middle - f0 + LeadingFullValues(tip + middle, k1 - middle);
         if (mask != nullptr) full = LeadingFullValues(mask + f0, full);
         if (texture != nullptr) full = LeadingFullBytes(texture + f0, full);
         if (full > 0) {

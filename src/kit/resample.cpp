@@ -216,7 +216,7 @@ AxisTaps BandOf(const AxisTaps& down, int y0, int y1, int base) {
 
 // Bands hold about this many bytes of 8-bit source rows and of 8-bit output rows, so that both
 // stay in the cache between being made and being used.
-constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+constexpr std::size_t kBandBytes = std::size_t{1} << 22;
 
 void BandedHighBytes(const ImageView& s, const ImageView& d, const AxisTaps& across, const AxisTaps& down) {
     const std::size_t sourceValues = static_cast<std::size_t>(s.width) * 4;

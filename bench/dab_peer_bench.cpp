@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "api/engine_instance.h"
+#include "bench_setups.h"
 #include "orvcore.h"
 
 #if defined(ORV_BENCH_HAVE_PIXMAN)
@@ -33,22 +34,8 @@ std::string Tag(const char* who, int softness, int size) {
     return std::string(who) + (softness == 0 ? "/hard/" : "/soft/") + std::to_string(size);
 }
 
-void MakeCanvas(int size, int softness) {
-    orv::api::ResetEngineForTests();
-    ORV_CreateImage(nullptr, kSide, kSide, 128, 0);
-    ORV_CreateLayer(1, kSide, kSide);
-    ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
-    ORV_SetLayer(1);
-    ORV_Clear(255, 255, 255, 255);
-    ORV_SetSize(size);
-    ORV_SetTool(1.0f, 0, 200, 200, softness, 0, 4, 0, 0, 0, 0, 0, 0, "", "", 0);
-    ORV_SetAlpha(100);
-    ORV_SetDensity(256);
-    ORV_SetColor(40, 90, 200);
-}
-
 void Dabs(benchmark::State& state, int size, int softness, bool erase) {
-    MakeCanvas(size, softness);
+    orv::bench::MakeDabCanvas(kSide, size, softness, 0, 256, 0);
     for (auto _ : state) {
         for (int i = 0; i < kLines * kDabsPerLine; ++i) {
             if (erase) ORV_SetEraseModeOn();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_setups.h"
 #include "kit/buffer.h"
 #include "kit/geometry.h"
 #include "kit/resample.h"
@@ -21,7 +22,7 @@ namespace {
 using orv::kit::ImageView;
 using orv::kit::ResampleFilter;
 
-constexpr int kWidth = 4000, kHeight = 3000;
+constexpr int kWidth = orv::bench::kResizeWidth, kHeight = orv::bench::kResizeHeight;
 
 struct Job {
     const char* name;  // as bench/resize_export_bench.cpp names its peers
@@ -36,29 +37,10 @@ const Job kJobs[] = {
     {"bicubic", ResampleFilter::Bicubic, 8000, 6000, "up"},    {"bilinear", ResampleFilter::Bilinear, 8000, 6000, "up"},
 };
 
-// A photograph-like input: smooth gradients with fine detail, and a varying alpha.
-const std::vector<std::uint8_t>& Input() {
-    static const std::vector<std::uint8_t> picture = [] {
-        std::vector<std::uint8_t> p(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        std::uint32_t noise = 12345;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                noise = noise * 1664525u + 1013904223u;
-                std::uint8_t* q = &p[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-                q[0] = static_cast<std::uint8_t>(x * 255 / kWidth + (noise >> 29));
-                q[1] = static_cast<std::uint8_t>(y * 255 / kHeight + (noise >> 28 & 7));
-                q[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-                q[3] = static_cast<std::uint8_t>(255 - ((x / 64 + y / 64) % 2) * 64);
-            }
-        return p;
-    }();
-    return picture;
-}
-
 std::string Name(const char* who, const Job& j) { return std::string(who) + "/" + j.name + "/" + j.direction; }
 
 void Ours(benchmark::State& state, const Job* job) {
-    const auto& input = Input();
+    const auto& input = orv::bench::ResizeInput();
     const ImageView in{const_cast<std::uint8_t*>(input.data()), kWidth, kHeight, 4, kWidth * 4};
     for (auto _ : state) {
         auto out = orv::kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(job->width) * job->height * 4);

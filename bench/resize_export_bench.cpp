@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "api/engine_instance.h"
+#include "bench_setups.h"
 #include "orvcore.h"
 
 #if defined(ORV_BENCH_HAVE_OPENCV)
@@ -34,32 +35,13 @@
 
 namespace {
 
-constexpr int kWidth = 4000, kHeight = 3000;
+constexpr int kWidth = orv::bench::kResizeWidth, kHeight = orv::bench::kResizeHeight;
 constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
-
-// A photograph-like picture: smooth gradients with fine detail and a varying alpha.
-const std::vector<std::uint8_t>& Picture8() {
-    static const std::vector<std::uint8_t> picture = [] {
-        std::vector<std::uint8_t> p(kPixels * 4);
-        std::uint32_t noise = 12345;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                noise = noise * 1664525u + 1013904223u;
-                std::uint8_t* q = &p[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-                q[0] = static_cast<std::uint8_t>(x * 255 / kWidth + (noise >> 29));
-                q[1] = static_cast<std::uint8_t>(y * 255 / kHeight + (noise >> 28 & 7));
-                q[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-                q[3] = static_cast<std::uint8_t>(255 - ((x / 64 + y / 64) % 2) * 64);
-            }
-        return p;
-    }();
-    return picture;
-}
 
 // The same picture as a 16-bit layer, with changing low bytes as painting leaves them.
 const std::vector<std::uint16_t>& Picture16() {
     static const std::vector<std::uint16_t> picture = [] {
-        const auto& p8 = Picture8();
+        const auto& p8 = orv::bench::ResizeInput();
         std::vector<std::uint16_t> p(p8.size());
         for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint16_t>(p8[i] << 8 | ((i * 37) & 0xFF));
         return p;
@@ -143,7 +125,7 @@ void Pillow(benchmark::State& state, const Job* job) {
         const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/orvcore_bench_resize_input.rgba";
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f != nullptr) {
-            std::fwrite(Picture8().data(), 1, Picture8().size(), f);
+            std::fwrite(orv::bench::ResizeInput().data(), 1, orv::bench::ResizeInput().size(), f);
             std::fclose(f);
         }
         return path;
@@ -167,7 +149,7 @@ void Pillow(benchmark::State& state, const Job* job) {
 #if defined(ORV_BENCH_HAVE_OPENCV)
 void OpenCV(benchmark::State& state, const Job* job, int interpolation) {
     cv::setNumThreads(1);
-    const cv::Mat in(kHeight, kWidth, CV_8UC4, const_cast<std::uint8_t*>(Picture8().data()));
+    const cv::Mat in(kHeight, kWidth, CV_8UC4, const_cast<std::uint8_t*>(orv::bench::ResizeInput().data()));
     for (auto _ : state) {
         cv::Mat out;
         cv::resize(in, out, cv::Size(job->width, job->height), 0, 0, interpolation);
@@ -194,7 +176,7 @@ void Vips(benchmark::State& state, const Job* job, VipsWay way, VipsKernel kerne
         state.SkipWithError("libvips did not start");
         return;
     }
-    const auto& input = Picture8();
+    const auto& input = orv::bench::ResizeInput();
     const double scale = static_cast<double>(job->width) / kWidth;
     for (auto _ : state) {
         VipsImage* in = vips_image_new_from_memory(input.data(), input.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);

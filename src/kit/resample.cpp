@@ -121,13 +121,10 @@ AxisTaps TapsFor(const ResampleKernel& kernel, int in, int out) {
 // Source position under the centre of output pixel i: floor((i + 1/2) * in / out), exactly.
 int NearestSource(long long i, long long in, long long out) { return static_cast<int>(((2 * i + 1) * in) / (2 * out)); }
 
-template <int Bytes>
-void NearestRow(const std::uint8_t* src, std::uint8_t* dst, const int* xs, int width) {
-    for (int x = 0; x < width; ++x)
-        std::memcpy(dst + x * Bytes, src + static_cast<std::ptrdiff_t>(xs[x]) * Bytes, Bytes);
-}
-
-void ResampleNearest(const ImageView& s, const ImageView& d) {
+// Each output row from the source row under its centre, through row(source row, output row,
+// the source column of every output column); a row that repeats the one above is copied.
+template <class Row>
+void NearestRows(const ImageView& s, const ImageView& d, Row&& row) {
     Buffer<int> xs = Buffer<int>::Allocate(static_cast<std::size_t>(d.width));
     for (int x = 0; x < d.width; ++x) xs[static_cast<std::size_t>(x)] = NearestSource(x, s.width, d.width);
     const std::size_t rowBytes = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.bytesPerPixel);
@@ -139,16 +136,26 @@ void ResampleNearest(const ImageView& s, const ImageView& d) {
             continue;
         }
         previous = sy;
-        const std::uint8_t* src = s.row(sy);
-        std::uint8_t* dst = d.row(y);
+        row(s.row(sy), d.row(y), xs.data());
+    }
+}
+
+template <int Bytes>
+void NearestRow(const std::uint8_t* src, std::uint8_t* dst, const int* xs, int width) {
+    for (int x = 0; x < width; ++x)
+        std::memcpy(dst + x * Bytes, src + static_cast<std::ptrdiff_t>(xs[x]) * Bytes, Bytes);
+}
+
+void ResampleNearest(const ImageView& s, const ImageView& d) {
+    NearestRows(s, d, [&](const std::uint8_t* src, std::uint8_t* dst, const int* xs) {
         switch (d.bytesPerPixel) {
-        case 1: NearestRow<1>(src, dst, xs.data(), d.width); break;
-        case 3: NearestRow<3>(src, dst, xs.data(), d.width); break;
-        case 4: NearestRow<4>(src, dst, xs.data(), d.width); break;
-        case 8: NearestRow<8>(src, dst, xs.data(), d.width); break;
+        case 1: NearestRow<1>(src, dst, xs, d.width); break;
+        case 3: NearestRow<3>(src, dst, xs, d.width); break;
+        case 4: NearestRow<4>(src, dst, xs, d.width); break;
+        case 8: NearestRow<8>(src, dst, xs, d.width); break;
         default: break;
         }
-    }
+    });
 }
 
 bool Acceptable(const ImageView& v) {
@@ -167,26 +174,14 @@ bool Acceptable(const ImageView& v) {
 constexpr std::uint64_t kHighBytes = 0xFF00FF00FF00FF00ull;
 
 void NearestHighBytes(const ImageView& s, const ImageView& d) {
-    Buffer<int> xs = Buffer<int>::Allocate(static_cast<std::size_t>(d.width));
-    for (int x = 0; x < d.width; ++x) xs[static_cast<std::size_t>(x)] = NearestSource(x, s.width, d.width);
-    const std::size_t rowBytes = static_cast<std::size_t>(d.width) * 8;
-    int previous = -1;
-    for (int y = 0; y < d.height; ++y) {
-        const int sy = NearestSource(y, s.height, d.height);
-        std::uint8_t* dst = d.row(y);
-        if (sy == previous) {
-            std::memcpy(dst, d.row(y - 1), rowBytes);
-            continue;
-        }
-        previous = sy;
-        const std::uint8_t* src = s.row(sy);
+    NearestRows(s, d, [&](const std::uint8_t* src, std::uint8_t* dst, const int* xs) {
         for (int x = 0; x < d.width; ++x) {
             std::uint64_t pixel;
-            std::memcpy(&pixel, src + static_cast<std::ptrdiff_t>(xs[static_cast<std::size_t>(x)]) * 8, 8);
+            std::memcpy(&pixel, src + static_cast<std::ptrdiff_t>(xs[x]) * 8, 8);
             pixel &= kHighBytes;
             std::memcpy(dst + static_cast<std::ptrdiff_t>(x) * 8, &pixel, 8);
         }
-    }
+    });
 }
 
 void HighBytesOfRow(const std::uint16_t* __restrict in, std::uint8_t* __restrict out, std::size_t values) {
@@ -253,36 +248,34 @@ void BandedHighBytes(const ImageView& s, const ImageView& d, const AxisTaps& acr
     }
 }
 
+// The filter's kernel applied through `nearest` (source, destination) or, for the weighted
+// filters, `passes` (source, destination, across taps, down taps).
+template <class Nearest, class Passes>
+bool ResampleWith(const ImageView& source, const ImageView& destination, ResampleFilter filter, Nearest&& nearest,
+                  Passes&& passes) {
+    if (static_cast<unsigned>(filter) >= static_cast<unsigned>(kResampleFilterCount)) return false;
+    const ResampleKernel& kernel = KernelOf(filter);
+    if (kernel.shape == KernelShape::Nearest) {
+        nearest(source, destination);
+        return true;
+    }
+    const AxisTaps across = TapsFor(kernel, source.width, destination.width);
+    const AxisTaps down = TapsFor(kernel, source.height, destination.height);
+    passes(source, destination, across, down);
+    return true;
+}
+
 }  // namespace
 
 bool ResampleHighBytes(const ImageView& source, const ImageView& destination, ResampleFilter filter) {
     if (source.bytesPerPixel != 8 || destination.bytesPerPixel != 8) return false;
     if (!Acceptable(source) || !Acceptable(destination)) return false;
-    if (static_cast<unsigned>(filter) >= static_cast<unsigned>(kResampleFilterCount)) return false;
-    const ResampleKernel& kernel = KernelOf(filter);
-    if (kernel.shape == KernelShape::Nearest) {
-        NearestHighBytes(source, destination);
-        return true;
-    }
-    const AxisTaps across = TapsFor(kernel, source.width, destination.width);
-    const AxisTaps down = TapsFor(kernel, source.height, destination.height);
-    BandedHighBytes(source, destination, across, down);
-    return true;
+    return ResampleWith(source, destination, filter, NearestHighBytes, BandedHighBytes);
 }
 
 bool Resample(const ImageView& source, const ImageView& destination, ResampleFilter filter) {
     if (!Acceptable(source) || !Acceptable(destination) || source.bytesPerPixel != destination.bytesPerPixel)
         return false;
-    if (static_cast<unsigned>(filter) >= static_cast<unsigned>(kResampleFilterCount)) return false;
-    const ResampleKernel& kernel = KernelOf(filter);
-    if (kernel.shape == KernelShape::Nearest) {
-        ResampleNearest(source, destination);
-        return true;
-    }
-    const AxisTaps across = TapsFor(kernel, source.width, destination.width);
-    const AxisTaps down = TapsFor(kernel, source.height, destination.height);
-    resample_detail::RunPasses(source, destination, across, down);
-    return true;
+    return ResampleWith(source, destination, filter, ResampleNearest, resample_detail::RunPasses);
 }
-
 }  // namespace orv::kit

@@ -260,56 +260,37 @@ void PrefetchRow(const DabContext& c, int py, int left, int right) {
     }
 }
 
-// The zero tip values at a row's start, four at a time: a disc's rows begin and end in
-// runs of them, which a value-by-value walk pays for in steps and a mispredicted exit.
-inline int LeadingZeroValues(const std::uint16_t* v, int n) {
+// The values at the start of v[0..n) equal to `value`, four at a time: a disc's rows begin
+// and end in runs of zeros and hold a run of full values, which a value-by-value walk pays for
+// in steps and a mispredicted exit.
+inline int LeadingRun(const std::uint16_t* v, int n, std::uint16_t value) {
+    const std::uint64_t pattern = 0x0001000100010001ull * value;
     int k = 0;
     for (; k + 4 <= n; k += 4) {
         std::uint64_t w;
         std::memcpy(&w, v + k, sizeof w);
+        w ^= pattern;
         if (w == 0) continue;
         if constexpr (std::endian::native == std::endian::little) return k + std::countr_zero(w) / 16;
         break;
     }
-    while (k < n && v[k] == 0) ++k;
+    while (k < n && v[k] == value) ++k;
     return k;
 }
 
-// The length of v[0..n) without its trailing zero values, four at a time from the end.
-inline int SpanWithoutTrailingZeros(const std::uint16_t* v, int n) {
+// The values at the end of v[0..n) equal to `value`, four at a time from the end.
+inline int TrailingRun(const std::uint16_t* v, int n, std::uint16_t value) {
+    const std::uint64_t pattern = 0x0001000100010001ull * value;
     int k = n;
     for (; k >= 4; k -= 4) {
         std::uint64_t w;
         std::memcpy(&w, v + k - 4, sizeof w);
+        w ^= pattern;
         if (w == 0) continue;
-        if constexpr (std::endian::native == std::endian::little) return k - std::countl_zero(w) / 16;
+        if constexpr (std::endian::native == std::endian::little) return n - k + std::countl_zero(w) / 16;
         break;
     }
-    while (k > 0 && v[k - 1] == 0) --k;
-    return k;
-}
-
-// The leading values of v[0..n) that are full (0xFFFF), four at a time.
-inline int LeadingFullValues(const std::uint16_t* v, int n) {
-    int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        std::uint64_t w;
-        std::memcpy(&w, v + k, sizeof w);
-        if (w != ~std::uint64_t{0}) break;
-    }
-    while (k < n && v[k] == 0xFFFF) ++k;
-    return k;
-}
-
-// The trailing values of v[0..n) that are full (0xFFFF), four at a time from the end.
-inline int TrailingFullValues(const std::uint16_t* v, int n) {
-    int k = n;
-    for (; k >= 4; k -= 4) {
-        std::uint64_t w;
-        std::memcpy(&w, v + k - 4, sizeof w);
-        if (w != ~std::uint64_t{0}) break;
-    }
-    while (k > 0 && v[k - 1] == 0xFFFF) --k;
+    while (k > 0 && v[k - 1] == value) --k;
     return n - k;
 }
 
@@ -382,8 +363,8 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     // tr < Size and c0 + count <= Size: the whole row lies inside the tip plane.
     const std::size_t base = static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0);
     const std::uint16_t* tip = c.tip + base;
-    const int k0 = LeadingZeroValues(tip, count);
-    const int k1 = k0 + SpanWithoutTrailingZeros(tip + k0, count - k0);
+    const int k0 = LeadingRun(tip, count, 0);
+    const int k1 = count - TrailingRun(tip + k0, count - k0, 0);
     const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
     const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
     const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
@@ -429,9 +410,9 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     // holes: not there.)
     const int middle = k0 + (k1 - k0) / 2;
     if (!blend && grit == nullptr && (c.alpha >= 100 || c.alphaScale == 128) && k1 > k0 && tip[middle] == 0xFFFF) {
-        const int f0 = middle - TrailingFullValues(tip + k0, middle - k0);
-        int full = middle - f0 + LeadingFullValues(tip + middle, k1 - middle);
-        if (mask != nullptr) full = LeadingFullValues(mask + f0, full);
+        const int f0 = middle - TrailingRun(tip + k0, middle - k0, 0xFFFF);
+        int full = middle - f0 + LeadingRun(tip + middle, k1 - middle, 0xFFFF);
+        if (mask != nullptr) full = LeadingRun(mask + f0, full, 0xFFFF);
         if (texture != nullptr) full = LeadingFullBytes(texture + f0, full);
         if (full > 0) {
             paint(k0, f0);

@@ -278,4 +278,5 @@ bool Resample(const ImageView& source, const ImageView& destination, ResampleFil
         return false;
     return ResampleWith(source, destination, filter, ResampleNearest, resample_detail::RunPasses);
 }
+
 }  // namespace orv::kit

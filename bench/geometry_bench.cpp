@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "bench_setups.h"
 #include "kit/buffer.h"
 #include "kit/geometry.h"
 #include "kit/resample.h"
+#include "photo_like_picture.h"
 
 namespace {
 
 using orv::kit::ImageView;
 using orv::kit::ResampleFilter;
 
-constexpr int kWidth = orv::bench::kResizeWidth, kHeight = orv::bench::kResizeHeight;
+constexpr int kWidth = orv::bench::kPictureWidth, kHeight = orv::bench::kPictureHeight;
 
 struct Job {
     const char* name;  // as bench/resize_export_bench.cpp names its peers
@@ -40,7 +40,7 @@ const Job kJobs[] = {
 std::string Name(const char* who, const Job& j) { return std::string(who) + "/" + j.name + "/" + j.direction; }
 
 void Ours(benchmark::State& state, const Job* job) {
-    const auto& input = orv::bench::ResizeInput();
+    const auto& input = orv::bench::PhotoLikePicture();
     const ImageView in{const_cast<std::uint8_t*>(input.data()), kWidth, kHeight, 4, kWidth * 4};
     for (auto _ : state) {
         auto out = orv::kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(job->width) * job->height * 4);

@@ -22,26 +22,26 @@
 #include <vector>
 
 #include "api/engine_instance.h"
-#include "bench_setups.h"
 #include "orvcore.h"
+#include "photo_like_picture.h"
 
 #if defined(ORV_BENCH_HAVE_OPENCV)
 #  include <opencv2/core.hpp>
 #  include <opencv2/imgproc.hpp>
 #endif
 #if defined(ORV_BENCH_HAVE_VIPS)
-#  include <vips/vips.h>
+#  include "vips_run.h"
 #endif
 
 namespace {
 
-constexpr int kWidth = orv::bench::kResizeWidth, kHeight = orv::bench::kResizeHeight;
+constexpr int kWidth = orv::bench::kPictureWidth, kHeight = orv::bench::kPictureHeight;
 constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 
 // The same picture as a 16-bit layer, with changing low bytes as painting leaves them.
 const std::vector<std::uint16_t>& Picture16() {
     static const std::vector<std::uint16_t> picture = [] {
-        const auto& p8 = orv::bench::ResizeInput();
+        const auto& p8 = orv::bench::PhotoLikePicture();
         std::vector<std::uint16_t> p(p8.size());
         for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint16_t>(p8[i] << 8 | ((i * 37) & 0xFF));
         return p;
@@ -125,7 +125,7 @@ void Pillow(benchmark::State& state, const Job* job) {
         const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/orvcore_bench_resize_input.rgba";
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f != nullptr) {
-            std::fwrite(orv::bench::ResizeInput().data(), 1, orv::bench::ResizeInput().size(), f);
+            std::fwrite(orv::bench::PhotoLikePicture().data(), 1, orv::bench::PhotoLikePicture().size(), f);
             std::fclose(f);
         }
         return path;
@@ -149,7 +149,7 @@ void Pillow(benchmark::State& state, const Job* job) {
 #if defined(ORV_BENCH_HAVE_OPENCV)
 void OpenCV(benchmark::State& state, const Job* job, int interpolation) {
     cv::setNumThreads(1);
-    const cv::Mat in(kHeight, kWidth, CV_8UC4, const_cast<std::uint8_t*>(orv::bench::ResizeInput().data()));
+    const cv::Mat in(kHeight, kWidth, CV_8UC4, const_cast<std::uint8_t*>(orv::bench::PhotoLikePicture().data()));
     for (auto _ : state) {
         cv::Mat out;
         cv::resize(in, out, cv::Size(job->width, job->height), 0, 0, interpolation);
@@ -176,24 +176,16 @@ void Vips(benchmark::State& state, const Job* job, VipsWay way, VipsKernel kerne
         state.SkipWithError("libvips did not start");
         return;
     }
-    const auto& input = orv::bench::ResizeInput();
     const double scale = static_cast<double>(job->width) / kWidth;
-    for (auto _ : state) {
-        VipsImage* in = vips_image_new_from_memory(input.data(), input.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
-        VipsImage* out = nullptr;
-        int failed = 0;
-        switch (way) {
-        case VipsWay::Reduce: failed = vips_reduce(in, &out, 1 / scale, 1 / scale, "kernel", kernel, nullptr); break;
-        case VipsWay::Resize: failed = vips_resize(in, &out, scale, "kernel", kernel, nullptr); break;
-        case VipsWay::Shrink: failed = vips_shrink(in, &out, 1 / scale, 1 / scale, nullptr); break;
-        }
-        std::size_t size = 0;
-        void* pixels = failed ? nullptr : vips_image_write_to_memory(out, &size);
-        if (pixels == nullptr) state.SkipWithError(vips_error_buffer());
-        g_free(pixels);
-        if (out != nullptr) g_object_unref(out);
-        g_object_unref(in);
-    }
+    for (auto _ : state)
+        orv::bench::RunVips(state, [&](VipsImage* in, VipsImage** out) {
+            switch (way) {
+            case VipsWay::Reduce: return vips_reduce(in, out, 1 / scale, 1 / scale, "kernel", kernel, nullptr);
+            case VipsWay::Resize: return vips_resize(in, out, scale, "kernel", kernel, nullptr);
+            case VipsWay::Shrink: break;
+            }
+            return vips_shrink(in, out, 1 / scale, 1 / scale, nullptr);
+        });
 }
 #endif
 

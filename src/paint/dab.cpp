@@ -266,6 +266,12 @@ void PrefetchRow(const DabContext& c, int py, int left, int right) {
 inline int LeadingRun(const std::uint16_t* v, int n, std::uint16_t value) {
     const std::uint64_t pattern = 0x0001000100010001ull * value;
     int k = 0;
+    // Sixteen at a time while the run lasts, then four at a time to find where it ends.
+    for (; k + 16 <= n; k += 16) {
+        std::uint64_t w[4];
+        std::memcpy(w, v + k, sizeof w);
+        if (((w[0] ^ pattern) | (w[1] ^ pattern) | (w[2] ^ pattern) | (w[3] ^ pattern)) != 0) break;
+    }
     for (; k + 4 <= n; k += 4) {
         std::uint64_t w;
         std::memcpy(&w, v + k, sizeof w);
@@ -282,6 +288,11 @@ inline int LeadingRun(const std::uint16_t* v, int n, std::uint16_t value) {
 inline int TrailingRun(const std::uint16_t* v, int n, std::uint16_t value) {
     const std::uint64_t pattern = 0x0001000100010001ull * value;
     int k = n;
+    for (; k >= 16; k -= 16) {
+        std::uint64_t w[4];
+        std::memcpy(w, v + k - 16, sizeof w);
+        if (((w[0] ^ pattern) | (w[1] ^ pattern) | (w[2] ^ pattern) | (w[3] ^ pattern)) != 0) break;
+    }
     for (; k >= 4; k -= 4) {
         std::uint64_t w;
         std::memcpy(&w, v + k - 4, sizeof w);

@@ -4,7 +4,7 @@ BUILD ?= build
 SAN   ?= build-sanitize
 FUZZ  ?= build-fuzz
 
-.PHONY: deps configure build demo test test-normal test-sanitize test-fuzz bench clean
+.PHONY: deps configure build demo test test-normal test-sanitize test-fuzz bench clean fuzz-build fuzz-campaign
 
 deps:
 	@./scripts/install-deps
@@ -26,13 +26,21 @@ test-sanitize: deps
 	@cmake --build $(SAN) -j $(JOBS)
 	@cd $(SAN) && ctest --output-on-failure -j $(JOBS)
 
-# The file readers' fuzz targets (clang, libFuzzer with the sanitizers), each for a bounded time.
-test-fuzz: deps
+# The fuzz targets (clang, libFuzzer with the sanitizers), each for a bounded time.
+fuzz-build: deps
 	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
 	  -DORV_BUILD_TOOLS=OFF >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target orv_fuzzers
+
+test-fuzz: fuzz-build
 	@cd $(FUZZ) && ctest --output-on-failure -L fuzz -j $(JOBS)
+
+# A long campaign over every fuzz target, its corpus minimised into tests/fuzz/corpus/.
+FUZZ_SECONDS  ?= 3600
+FUZZ_PARALLEL ?= 4
+fuzz-campaign: fuzz-build
+	@./scripts/fuzz-campaign $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 # Every build must pass: the plain one, the one with AddressSanitizer and UBSan, the fuzzers.
 test: test-normal test-sanitize test-fuzz

@@ -4,7 +4,7 @@ BUILD ?= build
 SAN   ?= build-sanitize
 FUZZ  ?= build-fuzz
 
-.PHONY: deps configure build demo test test-normal test-sanitize test-fuzz bench clean fuzz-build fuzz-campaign
+.PHONY: deps configure build demo test test-normal test-sanitize test-fuzz bench clean fuzz-build fuzz-campaign stress-long
 
 deps:
 	@./scripts/install-deps
@@ -35,6 +35,17 @@ fuzz-build: deps
 
 test-fuzz: fuzz-build
 	@cd $(FUZZ) && ctest --output-on-failure -L fuzz -j $(JOBS)
+
+# A long run of the random host in the sanitizer build: STRESS_CALLS calls from STRESS_SEED
+# (a new seed each run by default). A failure prints the seed and a call list to replay.
+STRESS_CALLS ?= 3000000
+STRESS_SEED  ?= $(shell date +%s)
+stress-long: deps
+	@cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN) -j $(JOBS) --target orvcore_stress
+	@ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  $(SAN)/tests/stress/orvcore_stress --library $(SAN)/liborvcore.so --header include/orvcore.h \
+	  --files tests/fuzz/corpus --files tests/data/regressions --seed $(STRESS_SEED) --calls $(STRESS_CALLS)
 
 # A long campaign over every fuzz target, its corpus minimised into tests/fuzz/corpus/.
 FUZZ_SECONDS  ?= 3600

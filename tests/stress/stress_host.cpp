@@ -1248,10 +1248,14 @@ class Generator {
             return i < 0 ? nullptr : &args[static_cast<std::size_t>(i)];
         };
         if (d == nullptr) {
-            // No model: null, or image-sized where the comment says so.
+            // No model: null, or image-sized where the comment says so, with the row step
+            // that follows the pointer (the header's habit) set to match.
             if (Contains(e.comment, "image-sized") && r_.Percent(70)) {
                 const int bpp = Contains(e.comment, "RGB24") ? 3 : Contains(e.comment, "RGBA32") ? 4 : 8;
-                return RowsBuffer(h, w * static_cast<std::size_t>(bpp), nullptr);
+                const bool stepFollows = index + 1 < e.parameters.size() &&
+                    e.parameters[index + 1].type != ValueType::Pointer &&
+                    Contains(Lower(e.parameters[index + 1].name), "step");
+                return RowsBuffer(h, w * static_cast<std::size_t>(bpp), stepFollows ? &args[index + 1] : nullptr);
             }
             return Arg::Null();
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/engine_fixture.h"
+#include "support/fresh_image.h"
 #include "support/picture_files.h"
 #include "support/sample_files.h"
 
@@ -97,18 +98,6 @@ class AllocationSweep : public EngineTest {
                 << "allocation " << n << " failed with the text \"" << ORV_GetLastError() << "\"";
             ExpectAFreshImageWorks();
         }
-    }
-
-    void ExpectAFreshImageWorks() {
-        ORV_DeleteImage();
-        ORV_CreateImage(nullptr, 64, 64, 16, 0);
-        ASSERT_EQ(ORV_CreateLayer(1, 64, 64), 1);
-        ORV_SetLayer(1);
-        ORV_Clear(1, 2, 3, 255);
-        const std::vector<std::uint16_t> pixels = Pixels64(1);
-        for (std::size_t i = 0; i < pixels.size(); i += 4)
-            ASSERT_TRUE(pixels[i] == 0x0100 && pixels[i + 1] == 0x0200 && pixels[i + 2] == 0x0300 &&
-                        pixels[i + 3] == 0xFF00);
     }
 
     static std::map<std::string, std::string> files_;

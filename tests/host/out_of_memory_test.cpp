@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "orvcore.h"
+#include "support/fresh_image.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #  define ORV_UNDER_ASAN 1
@@ -58,19 +59,6 @@ void WithAddressSpaceBudget(std::size_t budgetMB, const std::function<void()>& b
 
 void ExpectText(const char* text) { EXPECT_STREQ(ORV_GetLastError(), text); }
 
-// A fresh 64 x 64 image with a cleared layer holds what was cleared into it.
-void ExpectASmallImageWorks() {
-    ORV_DeleteImage();
-    ORV_CreateImage(nullptr, 64, 64, 16, 0);
-    ASSERT_EQ(ORV_CreateLayer(1, 64, 64), 1);
-    ORV_SetLayer(1);
-    ORV_Clear(7, 8, 9, 255);
-    std::vector<std::uint8_t> rgba(64 * 64 * 4);
-    ORV_GetRGBA32(rgba.data(), 64 * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4)
-        ASSERT_TRUE(rgba[i] == 7 && rgba[i + 1] == 8 && rgba[i + 2] == 9 && rgba[i + 3] == 255);
-}
-
 class OutOfMemory : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -100,7 +88,7 @@ TEST_F(OutOfMemory, AnImageThatDoesNotFitIsRefusedAndASmallOneWorksAfterwards) {
     WithAddressSpaceBudget(900, [] {
         ORV_CreateImage(nullptr, kSide, kSide, 64, 0);
         ExpectText("CreateImage Excpt");
-        ExpectASmallImageWorks();
+        orv::test::ExpectAFreshImageWorks();
     });
 }
 
@@ -159,7 +147,7 @@ TEST_F(OutOfMemory, CallsThatNeedAnotherLargeBlockAreRefusedAndLeaveTheLayerAsIt
         ORV_MakeThumbnail(big.c_str(), thumbnail.c_str());
         ExpectText("");
         EXPECT_EQ(std::remove(thumbnail.c_str()), 0) << "the thumbnail is written now";
-        ExpectASmallImageWorks();
+        orv::test::ExpectAFreshImageWorks();
     });
 }
 
@@ -175,7 +163,7 @@ TEST_F(OutOfMemory, AHostileTiffIsRefusedAsHostileNotAsOutOfMemory) {
         std::vector<std::uint8_t> rgb(65 * 23 * 3);
         EXPECT_EQ(ORV_ReadFromFileRGB24(rgb.data(), 65, 23, file.c_str()), 0);
         ExpectText("");
-        ExpectASmallImageWorks();
+        orv::test::ExpectAFreshImageWorks();
     });
 }
 

@@ -57,7 +57,8 @@ extern "C" {
  * leaves the buffers made so far; when the tool buffers are not all made, the tool buffer
  * size is 0. */
 ORV_EXPORT void ORV_CALL ORV_CreateImage(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved);
-/* Rebuilds every image- and tool-sized buffer for a new size; the layers stay as they are.
+/* Rebuilds every image- and tool-sized buffer for a new size (the tool buffer size held as by
+ * ORV_CreateImage); the layers stay as they are.
  * The mask becomes fully selected and the undo history empty. When the current layer holds
  * fewer pixels than the new size, the back buffer starts transparent black instead of as a
  * copy of it. Failure text "NewSize Excpt". */

@@ -1,16 +1,23 @@
 # Thin front end over CMake. `make demo` and `make test` are all a newcomer needs.
-JOBS  ?= $(shell nproc)
-BUILD ?= build
-SAN   ?= build-sanitize
-FUZZ  ?= build-fuzz
+JOBS    ?= $(shell nproc)
+BUILD   ?= build
+SAN     ?= build-sanitize
+FUZZ    ?= build-fuzz
+RELEASE ?= build-release
 
-.PHONY: deps configure build demo test test-normal test-sanitize test-fuzz bench clean fuzz-build fuzz-campaign stress-long
+# Every build that `make test` (the CI) configures treats warnings as errors. Elsewhere the
+# option is left as the build folder has it (off in a new one), so that a newer compiler's new
+# warning never stops `make demo`.
+test test-%: WERROR := -DORV_WERROR=ON
+
+.PHONY: deps configure build demo test test-normal test-mingw-syntax test-release test-sanitize \
+  test-fuzz bench clean fuzz-build fuzz-campaign stress-long
 
 deps:
 	@./scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -21,8 +28,18 @@ demo: build
 test-normal: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every library source through the 32-bit Windows compiler, syntax only (cmake/MingwSyntaxCheck.cmake).
+test-mingw-syntax: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target orv_mingw_syntax
+
+# The build a packager makes: -O3, no debug information, assertions off.
+test-release: deps
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+
 test-sanitize: deps
-	@cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_SANITIZE=ON $(WERROR) >/dev/null
 	@cmake --build $(SAN) -j $(JOBS)
 	@cd $(SAN) && ctest --output-on-failure -j $(JOBS)
 
@@ -30,7 +47,7 @@ test-sanitize: deps
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
-	  -DORV_BUILD_TOOLS=OFF >/dev/null
+	  -DORV_BUILD_TOOLS=OFF $(WERROR) >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target orv_fuzzers
 
 test-fuzz: fuzz-build
@@ -53,8 +70,9 @@ FUZZ_PARALLEL ?= 4
 fuzz-campaign: fuzz-build
 	@./scripts/fuzz-campaign $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
-# Every build must pass: the plain one, the one with AddressSanitizer and UBSan, the fuzzers.
-test: test-normal test-sanitize test-fuzz
+# Every build must pass: the plain one, the Windows syntax check, the Release build, the one
+# with AddressSanitizer and UBSan, the fuzzers.
+test: test-normal test-mingw-syntax test-release test-sanitize test-fuzz
 
 bench:
 	@./scripts/install-bench-deps
@@ -65,4 +83,4 @@ bench:
 	  ORV_BENCH_PROGRAM=orvcore_paint_compare_bench python3 bench/ratios.py $(BUILD)/bench; fi
 
 clean:
-	rm -rf $(BUILD) $(SAN) $(FUZZ)
+	rm -rf $(BUILD) $(SAN) $(FUZZ) $(RELEASE)

@@ -14,3 +14,8 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 set(ORV_THIRD_PARTY_LIBRARIES ZLIB::ZLIB PNG::PNG JPEG::JPEG TIFF::TIFF GIF::GIF PkgConfig::FREETYPE2 PkgConfig::FONTCONFIG)
 set(ORV_PKGCONFIG_REQUIRES zlib libpng libjpeg libtiff-4 libgif freetype2 fontconfig)
+
+# The script filter: Lua 5.1.
+pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
+list(APPEND ORV_THIRD_PARTY_LIBRARIES PkgConfig::LUA51)
+list(APPEND ORV_PKGCONFIG_REQUIRES lua5.1)

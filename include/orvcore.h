@@ -685,7 +685,105 @@ ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* desti
 
 /* ==== Tablet ============================================================================ */
 
+/* A pen tablet read through a WinTab-compatible tablet library, loaded when a tablet call
+ * first needs it and kept for the life of the process; a load that fails is tried again at
+ * the next call, and until it succeeds every call answers as without a context.
+ *   Windows: "Wintab32.dll".
+ *   Linux: the path in the environment setting ORV_TABLET_LIBRARY when it is set and not
+ *   empty (not read by set-user-id programs); otherwise "liborvcore-wintab.so" from the folder
+ *   of liborvcore, then through the loader's search path. That library is installed with
+ *   orvcore and serves a pen from /dev/input/event* (the first device with a pen, x, y and
+ *   pressure, or the device path in ORV_TABLET_DEVICE); reading those devices usually takes
+ *   membership of the "input" group. Entries are bound by name on Linux.
+ * Packet positions are screen pixels with y growing downwards (on Linux the screen is the
+ * first connected display output, and the client origin is the screen's origin, (0, 0)).
+ * Per-packet calls take an index into the last batch; an index not below that batch's count,
+ * or no open context, gives 0 unless said otherwise. No call records an error text but
+ * "... Excpt" for a failure inside. */
+
+/* Opens a tablet context for window (the window is only passed on to the library; null is
+ * accepted). Returns 0 when there is no library, no pressure axis, or the context opened but
+ * its queue cannot hold 256 packets; otherwise non-zero, also when no context could be opened
+ * (then the per-packet calls keep answering 0). A context already open is not closed first:
+ * call ORV_CloseTablet before opening another. */
+ORV_EXPORT int32_t ORV_CALL ORV_InitTablet(void* window);
+/* Takes the screen position of the window's client origin, which later positions are given
+ * relative to: non-zero when set, 0 without a context. */
+ORV_EXPORT int32_t ORV_CALL ORV_SetTabletOrigin(void);
+/* Closes the context: the library's answer, 0 without a context. */
+ORV_EXPORT int32_t ORV_CALL ORV_CloseTablet(void);
+/* Start of a stroke: the pressure handed out becomes 10 and every queued packet is dropped.
+ * Returns how many were dropped, 0 without a context. */
+ORV_EXPORT int32_t ORV_CALL ORV_ResetTabletPressure(void);
+/* Takes the oldest queued packets, at most 256, as the new batch; returns how many (0 without
+ * a context). */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPackets(void);
+/* Pressure of the batch's packet in percent, 1..100: trunc(pressure x 100 / (axis maximum -
+ * axis minimum)) with the scale in single precision, 0 read as 1, above 100 read as 100 (an
+ * axis whose maximum equals its minimum reads 100 for any pressure but 0). Without a context
+ * it returns the last pressure handed out (100 at load, 10 after ORV_ResetTabletPressure).
+ * With a context and no such packet it returns that pressure and raises it by 25 for the next
+ * call, at most to 100: after a reset, 10, 35, 60, 85, 100, 100, ... */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPressure(uint32_t packet);
+/* 1 when the packet comes from the pen's eraser end (status bit 0x10), else 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_IsPacketInvert(uint32_t packet);
+/* The packet's status word as the library gives it (WinTab's bits: 0x10 the eraser end, 0x01
+ * the pen has left the tablet, 0x02 packets were lost before this one). */
+ORV_EXPORT int32_t ORV_CALL ORV_PacketStatus(uint32_t packet);
+/* The packet's x in the window's client area (screen x less the origin's). */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletX(uint32_t packet);
+/* The packet's y in the window's client area, growing downwards. */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletY(uint32_t packet);
+
 /* ==== Host utilities ==================================================================== */
+
+/* Memory figures in whole megabytes (bytes / 1048576, the remainder dropped), read afresh at
+ * each call and reported in full: figures above 2047 MB are not cut to 32 bits (a figure
+ * beyond the largest int, 2^31 - 1 MB, reads as that largest int). What each figure is, on
+ * Windows (the fields of the memory status record) and on Linux:
+ *   total physical      dwTotalPhys       MemTotal of /proc/meminfo
+ *   available physical  dwAvailPhys       MemAvailable (MemFree on kernels without it)
+ *   total page file     dwTotalPageFile   CommitLimit, what the system lets processes commit
+ *   available page file dwAvailPageFile   CommitLimit - Committed_AS, at least 0
+ *   total virtual       dwTotalVirtual    this process's user address space (2^47 bytes for
+ *                                         a 64-bit process, 3 GB for a 32-bit one), or its
+ *                                         address-space limit (RLIMIT_AS) where smaller
+ *   available virtual   dwAvailVirtual    the total virtual less the process's VmSize
+ * A figure the system does not give reads 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPhyMemory(void);
+/* Available physical memory in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPhyMemory(void);
+/* Total page file (commit limit) in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPgMemory(void);
+/* Available page file (commit left) in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPgMemory(void);
+/* Total virtual address space of the process in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalVirMemory(void);
+/* Available virtual address space of the process in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailVirMemory(void);
+/* The button face colour as 0x00BBGGRR (red in the low byte). Windows: the system colour of
+ * button faces. Linux: BackgroundNormal of [Colors:Button] in the desktop's kdeglobals file
+ * ($XDG_CONFIG_HOME or ~/.config, then $XDG_CONFIG_DIRS or /etc/xdg), else 0xF0F0F0. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetWindowBackgroundColor(void);
+/* The button text colour, the same way (ForegroundNormal), else 0x000000. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetWindowTextColor(void);
+/* The system directory as engine-owned text of at most 259 characters, valid until the next
+ * call. Windows: the Windows directory. Linux: "/usr/share", where the system's shared fonts,
+ * sounds, icons and help live. When the system cannot tell, the text is the one before (empty
+ * at first). */
+ORV_EXPORT const char* ORV_CALL ORV_GetDirInfo(void);
+/* Renames oldPath to newPath (zero-terminated, 8-bit): 1 when the file now has the new path,
+ * 0 otherwise. Never replaces: a newPath that exists gives 0 and both files stay as they
+ * were, with no window for another program to slip a file in between (on Linux, renameat2
+ * with RENAME_NOREPLACE, or a hard link and the removal of the old name on file systems
+ * without it). A missing oldPath, a null path or a move to another file system gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_RenameFile(const char* oldPath, const char* newPath);
+/* Runs the script filter's fixed Lua 5.1 chunk "a = 1+1" in a fresh interpreter that has
+ * only the base (with coroutines), table, string and math libraries, and closes it; nothing
+ * survives the call. A script error is shown as a message titled "Lua Script Error" (Windows:
+ * a modal message box; Linux: one line "Lua Script Error: message" on standard error) and
+ * not reported to the host. The argument is not read. */
+ORV_EXPORT void ORV_CALL ORV_LuaFilter(int32_t unused);
 
 #ifdef __cplusplus
 }

@@ -54,6 +54,7 @@ struct EngineState {
     EngineState(const EngineState&) = delete;
     EngineState& operator=(const EngineState&) = delete;
 
+    ImageSize Size() const noexcept { return {ImageWidth, ImageHeight}; }
     std::size_t ImagePixels() const noexcept {
         return static_cast<std::size_t>(ImageWidth) * static_cast<std::size_t>(ImageHeight);
     }

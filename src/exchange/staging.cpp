@@ -16,7 +16,7 @@ void CreateNewRGBA(EngineState& s, int width, int height) {
             kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     } catch (...) {
         s.NewRGBA.pixels.reset();
-        SetLastError(s, "CreateNewRGBA Excpt");
+        SetLastError(s, ORV_EXCPT(CreateNewRGBA));
     }
 }
 

@@ -14,5 +14,6 @@ int demo_compositing(void);
 int demo_geometry(void);
 int demo_files_read(void);
 int demo_painting(void);
+int demo_tablet(void);
 
 #endif

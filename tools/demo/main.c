@@ -18,6 +18,7 @@ int main(void) {
     failures += demo_geometry();
     failures += demo_files_read();
     failures += demo_painting();
+    failures += demo_tablet();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

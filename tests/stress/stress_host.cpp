@@ -276,6 +276,9 @@ constexpr ResultRange kResultRanges[] = {
     {"ORV_LoadRGBA32", 0, kMaxImageSide},
     {"ORV_LoadRGBA32Into", 0, kMaxImageSide},
     {"ORV_SetInNewRGBA", 0, kMaxImageSide},
+    {"ORV_ReadTabletPressure", 1, 100},
+    {"ORV_IsPacketInvert", 0, 1},
+    {"ORV_RenameFile", 0, 1},
 };
 
 // ---- Host buffers with guard bytes ------------------------------------------------------
@@ -511,6 +514,17 @@ class Executor {
 
     static bool Modelled(const std::string& name);
 
+  public:
+    // Whether the host knows what the export does to the slots (Update's own lines, or none).
+    static bool HasModel(const std::string& name) {
+        static const std::set<std::string> kUpdated = {
+            "ORV_CreateImage", "ORV_NewSize",     "ORV_DeleteImage", "ORV_CreateLayer",
+            "ORV_DeleteLayer", "ORV_SwapLayers",  "ORV_SetLayer",    "ORV_Undo",
+            "ORV_Redo",        "ORV_SetViewSize", "ORV_IPLResize",   "ORV_GetRGBA32LayerCompressed"};
+        return Modelled(name) || kUpdated.count(name) != 0;
+    }
+
+  private:
     void CheckAfter(const Call& call) {
         const char* text = lib_.GetLastError();
         if (text != errorText_) Fail(call.name + " moved the error text");
@@ -674,173 +688,45 @@ class Executor {
     Slowest slowest_;
 };
 
-// The exports whose effect on the slots the host knows: every one with a fixed plane count.
+// The exports the host knows to leave every slot as it was (those that change slots have their
+// own lines in Update). The names are written without their ORV_ prefix.
 bool Executor::Modelled(const std::string& name) {
-    static const std::set<std::string> kChangeNoSlot = [] {
+    static const std::set<std::string> kKeepSlots = [] {
+        std::istringstream names(
+            "SetLastError GetLastError GetLayerNum GetLayerCount SetRandomSeed SetLayerOptions SetLayerAlpha "
+            "NormalizeLayerAlpha InvertAlpha InvertAlpha_RGBA32 SetColorAlpha SetInNewRGBA Load LoadRGBA32Layer "
+            "LoadRGBA32 LoadRGBA32Into LoadRGBA32LayerCompressed LoadRGB24 GetRGBA64Layer GetRGBA32Layer GetRGBA32 "
+            "GetRGB24 GetRed64 GetGreen64 GetBlue64 GetAlpha64 GetColorAt GetColorAtSurface GetColorAtUnderLayer "
+            "GetColorAtLayer GetColorAtHistory GetColorAtTrace Clear ClearRGBA64 ClearRGBA32 GetRGBA32FromRGBA64 "
+            "GetRGB24FromRGBA64 RGBA64RectToRGBA32 RGBA64RectToRGBA24 SetPixelRGB24 MergeLayer MergeLayerInto Render "
+            "SetScale SetOffset SetTracingMode DisplayMask SetGrid SetGridSpacing SetTool SetColor SetColorBanks "
+            "SetBlendStrength SetBlendPrimaryColorStrength SetBlendRemix SetDensity SetAlpha SetColorVary "
+            "SetImageBrushMode SetSolidBrushMode SetRotateBrushMode SetMixMode SetSize SetScaleSize SetPixColorVary "
+            "SetPixLumVary DecDrawingLength TempDisableBlend SetMaskMakerOn SetEraseModeOn CreateTexture "
+            "DeleteTexture DrawDabGrit CreatePaintLayer ClearPaintLayer DeletePaintLayer MergePaintLayer "
+            "BlurPaintLayerAlpha DoCopyBlendBuffer CopyBlendBufferSurface CopyBlendBufferLayer "
+            "CopyBlendBufferUnderLayer CopyBlendBufferHistory CopyBlendBufferTrace FilterBlendBuffer SizeImageBrush "
+            "FillImageBrush ColorImageBrush CopyToImageBrush CopyFromImageBrush LoadImageBrush SaveImageBrush "
+            "SetUndoMB SetUndoLevels SaveUndoBackBuffer SaveUndoBuffer ClearUndo CanUndo CanRedo GetTotalUndoMemory "
+            "GetCurrentUndoMemory EnableMask ClearMask InvertMask SaveMask LoadMask CreateImageFromMask "
+            "CreateAlphaFromMask CreateMaskFromImage CreateMaskFromAlpha CreateMaskFromDiff_RGBA32 "
+            "CreateMaskFromRGBAImageColor CreateMaskFromRGBAImageColorRange CreateMaskFromRGBAImageLuminanceRange "
+            "CreateMaskFromRGBAImageHueRange ApplyMaskToAlpha_RGBA32 RGBAlphaToRGB RGBToRGBAlpha ClearMasked "
+            "ClearMaskedAlpha IPLMaskRectangle IPLMaskEllipse IPLMaskWand IPLInit IPLExit IPLAllocSrcBuffer32 "
+            "IPLFreeSrcBuffer32 IPLAllocDstBuffer32 IPLFreeDstBuffer32 IPLAllocSrcBuffer24 IPLFreeSrcBuffer24 "
+            "IPLAllocDstBuffer24 IPLFreeDstBuffer24 IPLSetSrcBuffer32 IPLUpdateSrcBuffer32 IPLCrop IPLRotateLeft "
+            "IPLRotateRight IPLFlipHorizontal IPLFlipVertical IPLPan WarpPointToPoint IPLFloodFill "
+            "SetAlphaFromRGBAImageColor IPLRectangle IPLEllipse IPLText IPLGradient DeleteNewRGBA GetNewRGBAWidth "
+            "GetNewRGBAHeight ReadFromFile ReadFromFileRGB24 ReadFromFileRGBA32 GetDPIFromFile WriteToFileRGB24 "
+            "WriteToFileRGBA32 MakeThumbnail MakeWebPic InitTablet SetTabletOrigin CloseTablet ResetTabletPressure "
+            "ReadTabletPackets ReadTabletPressure IsPacketInvert PacketStatus ReadTabletX ReadTabletY "
+            "GetTotalPhyMemory GetAvailPhyMemory GetTotalPgMemory GetAvailPgMemory GetTotalVirMemory "
+            "GetAvailVirMemory GetWindowBackgroundColor GetWindowTextColor GetDirInfo RenameFile LuaFilter ");
         std::set<std::string> s;
-        for (const char* n : {"ORV_SetLastError",
-                              "ORV_GetLastError",
-                              "ORV_GetLayerNum",
-                              "ORV_GetLayerCount",
-                              "ORV_SetRandomSeed",
-                              "ORV_SetLayerOptions",
-                              "ORV_SetLayerAlpha",
-                              "ORV_NormalizeLayerAlpha",
-                              "ORV_InvertAlpha",
-                              "ORV_InvertAlpha_RGBA32",
-                              "ORV_SetColorAlpha",
-                              "ORV_SetInNewRGBA",
-                              "ORV_Load",
-                              "ORV_LoadRGBA32Layer",
-                              "ORV_LoadRGBA32",
-                              "ORV_LoadRGBA32Into",
-                              "ORV_LoadRGBA32LayerCompressed",
-                              "ORV_LoadRGB24",
-                              "ORV_GetRGBA64Layer",
-                              "ORV_GetRGBA32Layer",
-                              "ORV_GetRGBA32",
-                              "ORV_GetRGB24",
-                              "ORV_GetRed64",
-                              "ORV_GetGreen64",
-                              "ORV_GetBlue64",
-                              "ORV_GetAlpha64",
-                              "ORV_GetColorAt",
-                              "ORV_GetColorAtSurface",
-                              "ORV_GetColorAtUnderLayer",
-                              "ORV_GetColorAtLayer",
-                              "ORV_GetColorAtHistory",
-                              "ORV_GetColorAtTrace",
-                              "ORV_Clear",
-                              "ORV_ClearRGBA64",
-                              "ORV_ClearRGBA32",
-                              "ORV_GetRGBA32FromRGBA64",
-                              "ORV_GetRGB24FromRGBA64",
-                              "ORV_RGBA64RectToRGBA32",
-                              "ORV_RGBA64RectToRGBA24",
-                              "ORV_SetPixelRGB24",
-                              "ORV_MergeLayer",
-                              "ORV_MergeLayerInto",
-                              "ORV_Render",
-                              "ORV_SetScale",
-                              "ORV_SetOffset",
-                              "ORV_SetTracingMode",
-                              "ORV_DisplayMask",
-                              "ORV_SetGrid",
-                              "ORV_SetGridSpacing",
-                              "ORV_SetTool",
-                              "ORV_SetColor",
-                              "ORV_SetColorBanks",
-                              "ORV_SetBlendStrength",
-                              "ORV_SetBlendPrimaryColorStrength",
-                              "ORV_SetBlendRemix",
-                              "ORV_SetDensity",
-                              "ORV_SetAlpha",
-                              "ORV_SetColorVary",
-                              "ORV_SetImageBrushMode",
-                              "ORV_SetSolidBrushMode",
-                              "ORV_SetRotateBrushMode",
-                              "ORV_SetMixMode",
-                              "ORV_SetSize",
-                              "ORV_SetScaleSize",
-                              "ORV_SetPixColorVary",
-                              "ORV_SetPixLumVary",
-                              "ORV_DecDrawingLength",
-                              "ORV_TempDisableBlend",
-                              "ORV_SetMaskMakerOn",
-                              "ORV_SetEraseModeOn",
-                              "ORV_CreateTexture",
-                              "ORV_DeleteTexture",
-                              "ORV_DrawDabGrit",
-                              "ORV_CreatePaintLayer",
-                              "ORV_ClearPaintLayer",
-                              "ORV_DeletePaintLayer",
-                              "ORV_MergePaintLayer",
-                              "ORV_BlurPaintLayerAlpha",
-                              "ORV_DoCopyBlendBuffer",
-                              "ORV_CopyBlendBufferSurface",
-                              "ORV_CopyBlendBufferLayer",
-                              "ORV_CopyBlendBufferUnderLayer",
-                              "ORV_CopyBlendBufferHistory",
-                              "ORV_CopyBlendBufferTrace",
-                              "ORV_FilterBlendBuffer",
-                              "ORV_SizeImageBrush",
-                              "ORV_FillImageBrush",
-                              "ORV_ColorImageBrush",
-                              "ORV_CopyToImageBrush",
-                              "ORV_CopyFromImageBrush",
-                              "ORV_LoadImageBrush",
-                              "ORV_SaveImageBrush",
-                              "ORV_SetUndoMB",
-                              "ORV_SetUndoLevels",
-                              "ORV_SaveUndoBackBuffer",
-                              "ORV_SaveUndoBuffer",
-                              "ORV_ClearUndo",
-                              "ORV_CanUndo",
-                              "ORV_CanRedo",
-                              "ORV_GetTotalUndoMemory",
-                              "ORV_GetCurrentUndoMemory",
-                              "ORV_EnableMask",
-                              "ORV_ClearMask",
-                              "ORV_InvertMask",
-                              "ORV_SaveMask",
-                              "ORV_LoadMask",
-                              "ORV_CreateImageFromMask",
-                              "ORV_CreateAlphaFromMask",
-                              "ORV_CreateMaskFromImage",
-                              "ORV_CreateMaskFromAlpha",
-                              "ORV_CreateMaskFromDiff_RGBA32",
-                              "ORV_CreateMaskFromRGBAImageColor",
-                              "ORV_CreateMaskFromRGBAImageColorRange",
-                              "ORV_CreateMaskFromRGBAImageLuminanceRange",
-                              "ORV_CreateMaskFromRGBAImageHueRange",
-                              "ORV_ApplyMaskToAlpha_RGBA32",
-                              "ORV_RGBAlphaToRGB",
-                              "ORV_RGBToRGBAlpha",
-                              "ORV_ClearMasked",
-                              "ORV_ClearMaskedAlpha",
-                              "ORV_IPLMaskRectangle",
-                              "ORV_IPLMaskEllipse",
-                              "ORV_IPLMaskWand",
-                              "ORV_IPLInit",
-                              "ORV_IPLExit",
-                              "ORV_IPLAllocSrcBuffer32",
-                              "ORV_IPLFreeSrcBuffer32",
-                              "ORV_IPLAllocDstBuffer32",
-                              "ORV_IPLFreeDstBuffer32",
-                              "ORV_IPLAllocSrcBuffer24",
-                              "ORV_IPLFreeSrcBuffer24",
-                              "ORV_IPLAllocDstBuffer24",
-                              "ORV_IPLFreeDstBuffer24",
-                              "ORV_IPLSetSrcBuffer32",
-                              "ORV_IPLUpdateSrcBuffer32",
-                              "ORV_IPLCrop",
-                              "ORV_IPLRotateLeft",
-                              "ORV_IPLRotateRight",
-                              "ORV_IPLFlipHorizontal",
-                              "ORV_IPLFlipVertical",
-                              "ORV_IPLPan",
-                              "ORV_WarpPointToPoint",
-                              "ORV_IPLFloodFill",
-                              "ORV_SetAlphaFromRGBAImageColor",
-                              "ORV_IPLRectangle",
-                              "ORV_IPLEllipse",
-                              "ORV_IPLText",
-                              "ORV_IPLGradient",
-                              "ORV_DeleteNewRGBA",
-                              "ORV_GetNewRGBAWidth",
-                              "ORV_GetNewRGBAHeight",
-                              "ORV_ReadFromFile",
-                              "ORV_ReadFromFileRGB24",
-                              "ORV_ReadFromFileRGBA32",
-                              "ORV_GetDPIFromFile",
-                              "ORV_WriteToFileRGB24",
-                              "ORV_WriteToFileRGBA32",
-                              "ORV_MakeThumbnail",
-                              "ORV_MakeWebPic"})
-            s.insert(n);
+        for (std::string n; names >> n;) s.insert("ORV_" + n);
         return s;
     }();
-    return kChangeNoSlot.count(name) != 0;
+    return kKeepSlots.count(name) != 0;
 }
 
 // ---- Making calls: arguments by parameter, buffers by the header's duties ----------------
@@ -862,6 +748,7 @@ struct Duty {
 const Duty kDuties[] = {
     {"ORV_CreateImage", "hostWindow", DutyKind::Window},
     {"ORV_NewSize", "hostWindow", DutyKind::Window},
+    {"ORV_InitTablet", "window", DutyKind::Window},
     {"ORV_InvertAlpha_RGBA32", "buffer", DutyKind::Image, 4},
     {"ORV_Load", "bgr", DutyKind::Rows, 3, "rowStep", "width", "height", Clip::Image},
     {"ORV_LoadRGBA32Layer", "rgba", DutyKind::Rows, 4, "rowStep", "width", "height", Clip::Planes},
@@ -1484,6 +1371,12 @@ int Main(int argc, char** argv) {
 
     Library library;
     library.Open(options.library, options.header);
+    std::string unmodelled;
+    for (const ExportDecl& e : library.header.exports)
+        if (!Executor::HasModel(e.name)) unmodelled += " " + e.name;
+    if (!unmodelled.empty())
+        std::fprintf(stderr, "stress: exports without a model, called with hostile arguments by type:%s\n",
+                     unmodelled.c_str());
     Executor executor(library, options, dir);
     if (!options.replay.empty()) {
         std::ifstream in(options.replay);

@@ -681,7 +681,71 @@ ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* desti
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
 
+/* Scanning goes through the system's scanner service (SANE on Linux). There is no dialog: the
+ * scanner is the one the ORV_SCANNER_DEVICE environment setting names (a SANE device name such
+ * as "test:0"), or the first one found when it is unset or empty. Each call opens and closes
+ * the scanner itself; none stays open between calls. */
+
+/* 1 when at least one scanner is found, else 0. */
+ORV_EXPORT uint8_t ORV_CALL ORV_IsTwain(void);
+/* Chooses the scanner ORV_TwainAcquire scans from: 1 when it opened, else 0 (also when no
+ * scanner is found; the earlier choice is then kept). */
+ORV_EXPORT uint8_t ORV_CALL ORV_TwainSelectSource(void);
+/* Scans one page, in colour where the scanner offers it, at the scanner's own resolution and
+ * area, into the staging picture (every pixel opaque): 1 when it now holds the page. 0, the
+ * staging picture unchanged, when no scanner is found, the chosen one does not open, the scan
+ * is cancelled or fails, or the page is wider or taller than 10000 pixels. Memory running out
+ * records "TwainAcquire Excpt" and gives 0. */
+ORV_EXPORT uint8_t ORV_CALL ORV_TwainAcquire(void);
+
 /* ==== Animation and PDF ================================================================= */
+
+/* One movie at a time is written: ORV_CreateAVI opens it, ORV_WriteAVI adds frames from
+ * bitmap files, ORV_CloseAVI finishes it. Movies are AVI 1.0 files with an index, every frame
+ * a key frame, uncompressed 24-bit or Motion JPEG as chosen on the first frame. The choice
+ * comes from the ORV_AVI_COMPRESSION environment setting, read on each first frame: unset,
+ * empty or "uncompressed" for full frames (the default), "mjpeg" or "mjpeg:Q" for Motion JPEG
+ * of quality Q (1..100, else 75), "cancel" to cancel (the movie then fails); other values
+ * count as the default. A movie stays below 1 GiB: a frame that would take it beyond is
+ * refused and the movie ends with the frames before it. */
+
+/* Opens a movie at path (created, or emptied when it exists) running one frame every period
+ * milliseconds. A movie still open is closed first, as ORV_CloseAVI does. Returns 1 when the
+ * file was opened; 0, and no movie open, for a null path, a period below 1 or a file that
+ * cannot be created. */
+ORV_EXPORT int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t period);
+/* Loads a BMP file (any form the file readers read) and adds it as the next frame. The first
+ * frame fixes the movie's size; a later frame of another size is not written. Returns 1 when
+ * the bitmap loaded, whether or not the frame was written; 0 when no movie is open, or the
+ * file is missing, not a BMP, malformed or larger than 10000 pixels a side (nothing is written
+ * and the movie goes on). A cancelled compression choice or a failed write marks the movie
+ * failed: it takes no further frame. Memory running out records "WriteAVI Excpt" and gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath);
+/* Finishes and closes the open movie; a failed movie or one without frames is removed, so no
+ * broken file is left. Without an open movie (also a second time) it does nothing. Always 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_CloseAVI(void);
+
+/* PDF output: picture files are listed with ORV_I2PDF_AddImage and written as one document by
+ * ORV_I2PDF_MakePDF or ORV_I2PDF_MakePDFSlideshow, which empty the list again. Each picture
+ * becomes one page: the picture at 96 dots per inch (one pixel is 0.75 points), framed by a
+ * border of 20 pixels on each side in grey (196, 196, 196), stored losslessly, its alpha kept
+ * as a soft mask. */
+
+/* Empties the list of pictures. Always 1. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_Reset(void);
+/* Adds a picture file (any kind the file readers read) to the list: 1 when added; 0 for a null
+ * path, a missing file or one that is no picture. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_AddImage(const char* path);
+/* Writes the listed pictures to path as a PDF, deletes the picture files and empties the list.
+ * Returns 1 when the document was written. 0 when it was not: no picture listed, a listed file
+ * that no longer reads, a page above 200 inches a side, a null or unwritable path; then no
+ * file is left at path, the pictures are not deleted, and the list is still emptied. Memory
+ * running out records "I2PDF_MakePDF Excpt" and gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path);
+/* ORV_I2PDF_MakePDF as a slideshow: the document opens full screen and every page moves on
+ * after 4 seconds with a 1-second "box inward" transition. Memory running out records
+ * "I2PDF_MakePDFSlideshow Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path);
 
 /* ==== Tablet ============================================================================ */
 

@@ -47,6 +47,8 @@ struct EngineState {
     ProcessingBuffers processing;
     StagingImage NewRGBA;
     AnimationState animation;
+    ScannerState scanner;
+    PdfState pdf;
     TabletState tablet;
     HostUtilityState utilities;
 

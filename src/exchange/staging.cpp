@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/error.h"
+#include "kit/dib.h"
 
 namespace orv {
 
@@ -21,5 +22,18 @@ void CreateNewRGBA(EngineState& s, int width, int height) {
 }
 
 void DeleteNewRGBA(EngineState& s) { s.NewRGBA.pixels.reset(); }
+
+bool ReadDIBIntoNewRGBA(EngineState& s, std::span<const std::uint8_t> dib) {
+    int width = 0, height = 0;
+    if (!kit::DIBWidth(dib, &width) || !kit::DIBHeight(dib, &height)) return false;
+    // Decoded before the staging picture is replaced, so that a bad DIB leaves it as it was.
+    std::optional<kit::OwnedImage> picture = kit::DIBToRGBA(dib, 255);
+    if (!picture) return false;
+    DeleteNewRGBA(s);
+    s.NewRGBA.width = picture->width;
+    s.NewRGBA.height = picture->height;
+    s.NewRGBA.pixels = std::move(picture->pixels);
+    return true;
+}
 
 }  // namespace orv

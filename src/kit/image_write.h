@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kit/image_view.h"
 
@@ -75,6 +76,11 @@ bool WritePNG(FileDest& dest, const ImageView& image, const Resolution* resoluti
 // sides up to 65500. The JFIF density from `resolution` (unit 0..2, values up to 65535),
 // else the 1:1 aspect ratio with no unit.
 bool WriteJPEG(FileDest& dest, const ImageView& rgb, int quality, const Resolution* resolution);
+
+// The same JPEG (no density) into `out`, from 3 bytes a pixel in B, G, R order, as bitmaps
+// store them (a negative row step walks bottom-up rows). False, `out` untouched, for a picture
+// WriteJPEG would refuse. May throw std::bad_alloc when `out` grows.
+bool EncodeBgrJPEG(const ImageView& bgr, int quality, std::vector<std::uint8_t>& out);
 
 // GIF89a of an 8-bit indexed picture (bytesPerPixel 1) with `palette` (1 to 256 entries;
 // every index must be below palette.count). `transparentIndex` -1 for none, else that entry

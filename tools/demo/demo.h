@@ -15,5 +15,6 @@ int demo_geometry(void);
 int demo_files_read(void);
 int demo_painting(void);
 int demo_tablet(void);
+int demo_exchange_files(void);
 
 #endif

@@ -19,6 +19,7 @@ int main(void) {
     failures += demo_files_read();
     failures += demo_painting();
     failures += demo_tablet();
+    failures += demo_exchange_files();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

@@ -613,11 +613,25 @@ class Executor {
                      " where the history predicts " + std::to_string(value(0)) + " and " + std::to_string(value(1)));
         } else if (n == "@check") {
             CheckFormats();
+            CheckDescriptors();
         } else if (n == "@final") {
             CheckFreshImageWorks();
         } else {
             Fail("unknown directive " + n);
         }
+    }
+
+    // The library keeps no file open across calls (a few it may hold for good: fonts, the
+    // tablet library).
+    void CheckDescriptors() {
+        int open = 0;
+        if (DIR* d = opendir("/proc/self/fd")) {
+            while (readdir(d) != nullptr) ++open;
+            closedir(d);
+        }
+        if (descriptors_ == 0) descriptors_ = open;
+        if (open > descriptors_ + 32)
+            Fail("open file descriptors grew from " + std::to_string(descriptors_) + " to " + std::to_string(open));
     }
 
     // Every slot read as RGBA64, RGBA32 and through the colour reader tells the same pixels.
@@ -685,6 +699,7 @@ class Executor {
     std::string hostText_;
     long long checks_ = 0;
     int directiveDepth_ = 0;
+    int descriptors_ = 0;  // open at the first deep check
     Slowest slowest_;
 };
 
@@ -721,7 +736,9 @@ bool Executor::Modelled(const std::string& name) {
             "WriteToFileRGBA32 MakeThumbnail MakeWebPic InitTablet SetTabletOrigin CloseTablet ResetTabletPressure "
             "ReadTabletPackets ReadTabletPressure IsPacketInvert PacketStatus ReadTabletX ReadTabletY "
             "GetTotalPhyMemory GetAvailPhyMemory GetTotalPgMemory GetAvailPgMemory GetTotalVirMemory "
-            "GetAvailVirMemory GetWindowBackgroundColor GetWindowTextColor GetDirInfo RenameFile LuaFilter ");
+            "GetAvailVirMemory GetWindowBackgroundColor GetWindowTextColor GetDirInfo RenameFile LuaFilter IsTwain "
+            "TwainSelectSource TwainAcquire CreateAVI WriteAVI CloseAVI I2PDF_Reset I2PDF_AddImage I2PDF_MakePDF "
+            "I2PDF_MakePDFSlideshow ");
         std::set<std::string> s;
         for (std::string n; names >> n;) s.insert("ORV_" + n);
         return s;
@@ -813,11 +830,31 @@ std::string Lower(std::string s) {
 // How often an export is picked, relative to 1.
 double WeightOf(const std::string& name) {
     static const std::map<std::string, double> kWeights = {
-        {"ORV_CreateImage", 0.15},  {"ORV_NewSize", 0.15},      {"ORV_DeleteImage", 0.08}, {"ORV_CreateLayer", 2.5},
-        {"ORV_SetLayer", 2.0},      {"ORV_DeleteLayer", 0.4},   {"ORV_DrawDabGrit", 3.0},  {"ORV_SaveUndoBuffer", 1.5},
-        {"ORV_Undo", 1.5},          {"ORV_Redo", 1.0},          {"ORV_IPLText", 0.3},      {"ORV_IPLResize", 0.5},
-        {"ORV_MakeThumbnail", 0.3}, {"ORV_MakeWebPic", 0.3},    {"ORV_SetTool", 1.5},      {"ORV_IPLInit", 0.1},
-        {"ORV_IPLExit", 0.1},       {"ORV_SetUndoLevels", 0.5}, {"ORV_SetUndoMB", 0.5},
+        {"ORV_CreateImage", 0.15},
+        {"ORV_NewSize", 0.15},
+        {"ORV_DeleteImage", 0.08},
+        {"ORV_CreateLayer", 2.5},
+        {"ORV_SetLayer", 2.0},
+        {"ORV_DeleteLayer", 0.4},
+        {"ORV_DrawDabGrit", 3.0},
+        {"ORV_SaveUndoBuffer", 1.5},
+        {"ORV_Undo", 1.5},
+        {"ORV_Redo", 1.0},
+        {"ORV_IPLText", 0.3},
+        {"ORV_IPLResize", 0.5},
+        {"ORV_MakeThumbnail", 0.3},
+        {"ORV_MakeWebPic", 0.3},
+        {"ORV_SetTool", 1.5},
+        {"ORV_IPLInit", 0.1},
+        {"ORV_IPLExit", 0.1},
+        {"ORV_SetUndoLevels", 0.5},
+        {"ORV_SetUndoMB", 0.5},
+        // Not called: each looks for scanners through every SANE backend (network and USB
+        // included), which takes seconds, and the backends keep about 37 descriptors open per
+        // call, so that a few dozen calls end the process in a select() beyond FD_SETSIZE.
+        {"ORV_IsTwain", 0.0},
+        {"ORV_TwainSelectSource", 0.0},
+        {"ORV_TwainAcquire", 0.0},
     };
     auto it = kWeights.find(name);
     return it == kWeights.end() ? 1.0 : it->second;
@@ -1000,7 +1037,13 @@ class Generator {
     Arg StringArg(const ExportDecl& e, const Parameter& p) {
         if (r_.Percent(6)) return Arg::Null();
         const std::string n = Lower(p.name);
-        const bool writes = Contains(e.name, "Write") || Contains(e.name, "Save") || n == "destination";
+        // A path names a file the call writes when the export writes, saves, makes or creates
+        // one, unless the parameter says it names a picture or a source.
+        const bool reads = n == "source" || Contains(n, "picture") || Contains(n, "bitmap");
+        const bool writes = n == "destination" ||
+            (!reads &&
+             (Contains(e.name, "Write") || Contains(e.name, "Save") || Contains(e.name, "Make") ||
+              Contains(e.name, "Create")));
         if (n == "extension")
             return Arg::String(r_.Percent(85) && !extensions_.empty() ? r_.Pick(extensions_) : Name(extensions_));
         if (Contains(n, "path") || n == "source" || n == "destination" || Contains(n, "picture") || Contains(n, "file"))

@@ -892,15 +892,13 @@ class Generator {
                                   Arg::Int(w), Arg::Int(h), Arg::String(path), Arg::String(ext), Arg::Int(96)}});
                     if (ex_.lastResult() != 1) continue;
                     inputs_.push_back(path);
-                    for (int d = 0; d < 4; ++d) {
+                    // Damaged copies: cut at 40 and at 200 bytes, bits flipped, 0xFFFFFFFF at byte 18.
+                    const std::int64_t damages[][2] = {{0, 40}, {0, 200}, {1, k * 7}, {2, 18}};
+                    for (std::size_t d = 0; d < std::size(damages); ++d) {
                         const std::string damaged = path + ".d" + std::to_string(d);
-                        const std::int64_t amount = d == 0 ? 40 : d == 1 ? 200 : d == 2 ? k * 7 : 18;
                         ex_.Run(Call{"@derive",
-                                     {Arg::String(damaged), Arg::String(path),
-                                      Arg::Int(d == 3       ? 2
-                                                   : d == 2 ? 1
-                                                            : 0),
-                                      Arg::Int(amount)}});
+                                     {Arg::String(damaged), Arg::String(path), Arg::Int(damages[d][0]),
+                                      Arg::Int(damages[d][1])}});
                         inputs_.push_back(damaged);
                     }
                 }

@@ -16,6 +16,16 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 set(ORV_THIRD_PARTY_LIBRARIES ZLIB::ZLIB PNG::PNG JPEG::JPEG TIFF::TIFF GIF::GIF PkgConfig::FREETYPE2 PkgConfig::FONTCONFIG)
 set(ORV_PKGCONFIG_REQUIRES zlib libpng libjpeg libtiff-4 libgif freetype2 fontconfig)
 
+# The clipboard and the screen on Linux: X11 through xcb. The thread that keeps a copied
+# picture on offer needs the thread library.
+if(LINUX)
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+  list(APPEND ORV_THIRD_PARTY_LIBRARIES PkgConfig::XCB)
+  list(APPEND ORV_PKGCONFIG_REQUIRES xcb)
+endif()
+find_package(Threads REQUIRED)
+list(APPEND ORV_THIRD_PARTY_LIBRARIES Threads::Threads)
+
 # The script filter: Lua 5.1.
 pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
 list(APPEND ORV_THIRD_PARTY_LIBRARIES PkgConfig::LUA51)

@@ -7,7 +7,8 @@
  * interface in host buffers that the host owns and lends for the duration of one call.
  *
  * Conventions that hold for every function:
- *  - Calls come one at a time from one thread. Nothing here starts a thread.
+ *  - Calls come one at a time from one thread. Nothing here starts a thread, except the one
+ *    that keeps a copied picture on offer on the clipboard (see ORV_ToClipboard).
  *  - Failures never end in a crash or an exception: a call that cannot do its work returns
  *    its "nothing" value (0, -1 for a colour word, or no effect) and, where stated, records a
  *    text that ORV_GetLastError returns. Nothing clears that text but ORV_SetLastError.
@@ -680,6 +681,53 @@ ORV_EXPORT uint8_t ORV_CALL ORV_MakeThumbnail(const char* source, const char* de
 ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* destination, int32_t boxWidth, int32_t boxHeight);
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
+
+/* The clipboard is the desktop's: on Linux the X11 CLIPBOARD selection of the display that
+ * DISPLAY names (XWayland on a Wayland desktop). A copy puts a picture on offer as image/png
+ * and image/bmp (a 32-bit bottom-up bitmap whose fourth byte is alpha); it stays on offer after
+ * the call returns, served by a thread of the library's with its own display connection, until
+ * another program takes the clipboard or the library is unloaded, when a running clipboard
+ * manager is asked to keep it. While the mask is active, copies weigh their alpha by it:
+ * fully selected pixels keep theirs, protected ones go out with alpha 0, the others with
+ * ((m >> 8) x A) >> 8 for mask value m. A paste reads image/png, else image/bmp (32-bit with
+ * alpha, 24-bit, 8-bit palette and the other bitmap forms), waiting a few seconds at most for
+ * the program that owns the clipboard; a picture wider or taller than 10000, a malformed one
+ * or none counts as an empty clipboard. Without a display (DISPLAY unset or no server there)
+ * copies change nothing and reads find nothing. SrcBuffer32 is neither used nor freed. */
+
+/* Copies the image area of the current layer. Nothing without a current layer covering the
+ * image. Memory running out records "ToClipboard Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ToClipboard(void);
+/* Copies a packed width x height RGBA32 host picture (rows of width x 4 bytes). While the mask
+ * is active the alpha is weighed in the host's buffer, in place, for the pixels that lie
+ * within the image at the same position (the others keep theirs). Nothing for a null pointer,
+ * a side below 1 or a picture of 4 GB or more. Failure text "RGBA32ToClipboard Excpt". */
+ORV_EXPORT void ORV_CALL ORV_RGBA32ToClipboard(uint8_t* rgba, int32_t width, int32_t height);
+/* Copies columns min(x1, x2) to max(x1, x2) - 1 and rows min(y1, y2) to max(y1, y2) - 1 of the
+ * current layer: (10, 10, 110, 60) copies 100 x 50 pixels, and the corners may come in any
+ * order. The rectangle is clipped to the image; when no pixel is left (x1 = x2, y1 = y2, or
+ * wholly outside) nothing is copied. Failure text "ToClipBoardRect Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ToClipboardRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+/* Reads the clipboard's picture into the staging picture: 1 when it holds it now, else 0 and
+ * the staging picture is unchanged. Staging pixels that cannot be allocated record
+ * "CreateNewRGBA Excpt"; another failure "FromClipBoard Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_FromClipboard(void);
+/* Pastes the clipboard's picture into the current layer with its top-left corner at (x, y),
+ * which may be negative or beyond the image (what falls outside is dropped). The image area of
+ * the layer is loaded back through the mask, as 8 bits: pixels outside the picture keep their
+ * high bytes only. 1 when pasted; 0, the layer unchanged, for an empty clipboard or without a
+ * current layer covering the image. The staging picture is left without pixels in every case,
+ * with the clipboard picture's size when there was one. Failure text "FromClipBoardInto Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_FromClipboardInto(int32_t x, int32_t y);
+/* Reads the whole screen (every monitor of the display's screen, 15 to 32 bits a pixel) into
+ * the staging picture, every alpha 255: 1 when done. 0 without a display or a screen format it
+ * reads (staging picture unchanged), or when the server fails part-way (staging picture left
+ * without pixels). Failure text "ScreenCapture Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_ScreenCapture(void);
+/* Captures the screen and pastes it at (0, 0) into the current layer as ORV_FromClipboardInto
+ * does: 1 when pasted. The staging picture is left without pixels in every case. Failure text
+ * "ScreenCaptureInto Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_ScreenCaptureInto(void);
 
 /* Scanning goes through the system's scanner service (SANE on Linux). There is no dialog: the
  * scanner is the one the ORV_SCANNER_DEVICE environment setting names (a SANE device name such

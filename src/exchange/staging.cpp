@@ -23,6 +23,12 @@ void CreateNewRGBA(EngineState& s, int width, int height) {
 
 void DeleteNewRGBA(EngineState& s) { s.NewRGBA.pixels.reset(); }
 
+void ForgetNewRGBA(EngineState& s, int width, int height) {
+    DeleteNewRGBA(s);
+    s.NewRGBA.width = width;
+    s.NewRGBA.height = height;
+}
+
 bool ReadDIBIntoNewRGBA(EngineState& s, std::span<const std::uint8_t> dib) {
     int width = 0, height = 0;
     if (!kit::DIBWidth(dib, &width) || !kit::DIBHeight(dib, &height)) return false;

@@ -18,6 +18,10 @@ void CreateNewRGBA(EngineState& s, int width, int height);
 // Frees the staging pixels; the size is kept, so the getters still report the last picture.
 void DeleteNewRGBA(EngineState& s);
 
+// The state a filling followed by DeleteNewRGBA leaves, for the pastes that place a picture
+// without keeping it: no pixels, the picture's size.
+void ForgetNewRGBA(EngineState& s, int width, int height);
+
 // Reads a device-independent bitmap (info header, colour table, bits) into the staging picture,
 // as paste, capture and scanning do. False, the staging picture unchanged, when the DIB's size
 // cannot be read or its bits cannot be decoded. Throws std::bad_alloc when memory runs out.

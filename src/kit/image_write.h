@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ bool WriteBMP(FileDest& dest, const ImageView& rgb, const Resolution* resolution
 // PNG of bit depth 8: colour type 2 (RGB) from 3 bytes a pixel, 6 (RGB with alpha) from 4.
 // A pHYs chunk when `resolution` is given (unit 0 or 1; values up to 2^31 - 1).
 bool WritePNG(FileDest& dest, const ImageView& image, const Resolution* resolution);
+
+// The same PNG in memory, without a resolution and compressed for speed (a picture handed to
+// another program at once, as the clipboard does). None for a picture WritePNG refuses or when
+// the encoder fails; throws std::bad_alloc when memory runs out before encoding starts.
+std::optional<std::vector<std::uint8_t>> EncodePNG(const ImageView& image);
 
 // Baseline JPEG of `quality` (clamped to 1..100) from 3 bytes a pixel (4: alpha is dropped);
 // sides up to 65500. The JFIF density from `resolution` (unit 0..2, values up to 65535),

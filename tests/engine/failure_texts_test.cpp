@@ -12,6 +12,8 @@
 
 #include "engine/failure_texts.h"
 #include "kit/image_file.h"
+#include "os/clipboard.h"
+#include "support/desktop.h"
 #include "support/engine_fixture.h"
 
 namespace orv::test {
@@ -32,8 +34,28 @@ bool Declared(std::string_view exportName) {
 class FailureTexts : public EngineTest {
   protected:
     void TearDown() override {
+        os::CloseClipboard();
+        clipboardOwner_.reset();
+        display_.Stop();
         if (!dir_.empty()) fs::remove_all(dir_);
         EngineTest::TearDown();
+    }
+
+    // A private display for the clipboard's texts, started once.
+    void StartDisplay() {
+        std::string why;
+        if (displayUp_) return;
+        displayUp_ = display_.Start("64x48x24", &why);
+        ASSERT_TRUE(displayUp_) << why;
+    }
+
+    // Another program copies a PNG (xclip, kept until the test ends).
+    void CopyPngElsewhere() {
+        const std::string path = Picture();
+        clipboardOwner_ = std::make_unique<BackgroundProgram>(
+            std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", path});
+        TestClient client;
+        ASSERT_TRUE(client.ok() && client.WaitForOwner("CLIPBOARD"));
     }
 
     // A small picture file to make previews of.
@@ -47,6 +69,9 @@ class FailureTexts : public EngineTest {
     }
 
     fs::path dir_;
+    PrivateDisplay display_;
+    bool displayUp_ = false;
+    std::unique_ptr<BackgroundProgram> clipboardOwner_;
 };
 
 // Each built export of the table, made to fail (mostly by the first allocation inside it
@@ -71,6 +96,28 @@ TEST_F(FailureTexts, EveryBuiltExportRecordsItsDepartingText) {
              std::vector<std::uint8_t> out(256);
              kit::FailAllocationAfter(1);
              ORV_GetRGBA32LayerCompressed(out.data(), 0, static_cast<int32_t>(out.size()), 1);
+         }},
+        {DepartingText::ToClipboardRect,
+         [&] {
+             MakeImage(4, 3);
+             kit::FailAllocationAfter(1);  // the picture, before any display is asked for
+             ORV_ToClipboardRect(0, 0, 2, 2);
+         }},
+        {DepartingText::FromClipboard,
+         [&] {
+             StartDisplay();
+             CopyPngElsewhere();
+             kit::FailAllocationAfter(1);  // the decoded picture
+             ORV_FromClipboard();
+         }},
+        {DepartingText::FromClipboardInto,
+         [&] {
+             StartDisplay();
+             MakeImage(4, 3);
+             std::vector<std::uint8_t> picture(2 * 2 * 4, 9);
+             ORV_RGBA32ToClipboard(picture.data(), 2, 2);
+             kit::FailAllocationAfter(1);  // the row the paste is formed in
+             ORV_FromClipboardInto(0, 0);
          }},
         {DepartingText::SaveUndoNoEntry,
          [&] {

@@ -279,6 +279,10 @@ constexpr ResultRange kResultRanges[] = {
     {"ORV_ReadTabletPressure", 1, 100},
     {"ORV_IsPacketInvert", 0, 1},
     {"ORV_RenameFile", 0, 1},
+    {"ORV_FromClipboard", 0, 1},
+    {"ORV_FromClipboardInto", 0, 1},
+    {"ORV_ScreenCapture", 0, 1},
+    {"ORV_ScreenCaptureInto", 0, 1},
 };
 
 // ---- Host buffers with guard bytes ------------------------------------------------------
@@ -738,7 +742,8 @@ bool Executor::Modelled(const std::string& name) {
             "GetTotalPhyMemory GetAvailPhyMemory GetTotalPgMemory GetAvailPgMemory GetTotalVirMemory "
             "GetAvailVirMemory GetWindowBackgroundColor GetWindowTextColor GetDirInfo RenameFile LuaFilter IsTwain "
             "TwainSelectSource TwainAcquire CreateAVI WriteAVI CloseAVI I2PDF_Reset I2PDF_AddImage I2PDF_MakePDF "
-            "I2PDF_MakePDFSlideshow ");
+            "I2PDF_MakePDFSlideshow ToClipboard RGBA32ToClipboard ToClipboardRect FromClipboard FromClipboardInto "
+            "ScreenCapture ScreenCaptureInto ");
         std::set<std::string> s;
         for (std::string n; names >> n;) s.insert("ORV_" + n);
         return s;
@@ -812,6 +817,7 @@ const Duty kDuties[] = {
     {"ORV_ReadFromFileRGBA32", "rgba", DutyKind::Packed, 4, nullptr, "width", "height"},
     {"ORV_WriteToFileRGB24", "rgb", DutyKind::Packed, 3, nullptr, "width", "height"},
     {"ORV_WriteToFileRGBA32", "rgba", DutyKind::Packed, 4, nullptr, "width", "height"},
+    {"ORV_RGBA32ToClipboard", "rgba", DutyKind::Packed, 4, nullptr, "width", "height"},
 };
 
 const Duty* DutyOf(const std::string& function, const std::string& parameter) {
@@ -1398,6 +1404,10 @@ Options ParseOptions(int argc, char** argv) {
 
 int Main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
+    // No display but one the run starts itself: the clipboard and screen exports then find none,
+    // and a developer's own clipboard and screen stay out of it.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     gLog.seed = options.seed;
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orv-stress-XXXXXX";

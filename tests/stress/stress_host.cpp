@@ -1012,8 +1012,10 @@ class Generator {
         default: return "";
         }
     }
+    // Every path lies in the run's folder or where nothing can be written: a rename may take
+    // an input's name as its target.
     std::string Input() {
-        static const char* kOdd[] = {"", "/", "$DIR", "$DIR/in", "$DIR/missing.png", "/nonexistent/x.bmp", "x"};
+        static const char* kOdd[] = {"", "/", "$DIR", "$DIR/in", "$DIR/missing.png", "/nonexistent/x.bmp", "$DIR/x"};
         if (r_.Percent(10)) return r_.Pick(kOdd);
         if (r_.Percent(15) && !outputs_.empty()) return r_.Pick(outputs_);
         if (r_.Percent(2)) return "$DIR/" + std::string(5000, 'a');

@@ -44,13 +44,14 @@ int CreateLayer(EngineState& s, int layer, int width, int height) {
     if (slot == nullptr) return 0;
     if (width < 0 || height < 0) return 0;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (pixels > SIZE_MAX / 8) throw std::bad_alloc();
     // A plane that is already there is reused; one of another size is made anew, so that
-    // the slot's size always describes its plane.
+    // the slot's size always describes its plane. A size whose bytes do not even count
+    // fails like any allocation, leaving the slot empty.
     if (slot->HasPlane() && slot->PixelCapacity() != pixels) slot->Pixels.reset();
     slot->Width = width;
     slot->Height = height;
     slot->RowLength = static_cast<int>(static_cast<std::int64_t>(width) * 4);
+    if (pixels > SIZE_MAX / 8) throw std::bad_alloc();
     if (!slot->HasPlane()) slot->Pixels = kit::Buffer<std::uint16_t>::Allocate(pixels * 4);
     std::uint16_t* p = slot->Pixels.data();
     for (std::size_t i = 0; i < pixels * 4; i += 4) {

@@ -102,13 +102,21 @@ bool ParseArg(const std::string& s, std::size_t& i, Arg* a) {
 
 std::string FormatCall(const Call& call) {
     std::string line = call.name;
+    // Appended piece by piece: GCC 12 at -O3 takes `"text" + std::string` for an overlapping copy.
     if (call.name[0] == '@') {
-        for (const Arg& a : call.args) line += " " + FormatArg(a);
+        for (const Arg& a : call.args) {
+            line += ' ';
+            line += FormatArg(a);
+        }
         return line;
     }
-    line += "(";
-    for (std::size_t i = 0; i < call.args.size(); ++i) line += (i == 0 ? "" : ", ") + FormatArg(call.args[i]);
-    return line + ")";
+    line += '(';
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        if (i != 0) line += ", ";
+        line += FormatArg(call.args[i]);
+    }
+    line += ')';
+    return line;
 }
 
 bool ParseCall(const std::string& line, Call* call, std::string* error) {

@@ -395,7 +395,8 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
         }
         if (texture != nullptr)
             for (int k = 0; k < n; ++k) out[k] = dab::ApplyTexture(out[k], texture[from + k]);
-        if (mask != nullptr)
+        // An open mask (all full) changes nothing: most spans lie under one.
+        if (mask != nullptr && LeadingRun(mask + from, n, 0xFFFF) != n)
             for (int k = 0; k < n; ++k) out[k] = dab::ApplyMask(out[k], mask[from + k]);
         if (grit != nullptr) {
             // As a mask, not a choice: grit passes and stops from value to value, and a

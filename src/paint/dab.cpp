@@ -329,11 +329,22 @@ void WriteFullRun(std::uint16_t* p, int count, const MixPixel& S, bool erase, bo
         std::memcpy(&source, v, sizeof source);
         const std::uint64_t kept = erase ? 0x0000FFFFFFFFFFFFull : alphaLock ? 0xFFFF000000000000ull : 0;
         source &= ~kept;
+        // Four pixels a step: two 16-byte stores.
+        const std::uint64_t sources[4] = {source, source, source, source};
+        int k = 0;
         if (kept == 0) {
-            for (int k = 0; k < count; ++k) std::memcpy(p + k * 4, &source, sizeof source);
+            for (; k + 4 <= count; k += 4) std::memcpy(p + k * 4, sources, sizeof sources);
+            for (; k < count; ++k) std::memcpy(p + k * 4, &source, sizeof source);
             return;
         }
-        for (int k = 0; k < count; ++k) {
+        for (; k + 2 <= count; k += 2) {
+            std::uint64_t w[2];
+            std::memcpy(w, p + k * 4, sizeof w);
+            w[0] = (w[0] & kept) | source;
+            w[1] = (w[1] & kept) | source;
+            std::memcpy(p + k * 4, w, sizeof w);
+        }
+        if (k < count) {
             std::uint64_t w;
             std::memcpy(&w, p + k * 4, sizeof w);
             w = (w & kept) | source;

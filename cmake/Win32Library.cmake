@@ -3,8 +3,9 @@
 #    ("_ORV_CreateImage@20"), from an export list that cmake/WindowsExports.cmake writes from
 #    the header at every change of it; the import library (liborvcore.dll.a) maps the
 #    header's declarations to those names;
-#  - the C++ runtime, libgcc and winpthread are linked in (-static), so the DLL needs nothing
-#    beside itself and the system's DLLs;
+#  - the C++ runtime, libgcc and winpthread are linked in (-static, as the toolchain file sets
+#    it for every program and DLL), so the DLL needs nothing beside itself and the system's
+#    DLLs;
 #  - marked large-address-aware: it makes no assumption that addresses stay below 2 GB, so a
 #    host whose program carries the flag may hand it buffers above that.
 set(ORV_DEF_FILE ${CMAKE_BINARY_DIR}/orvcore.def)
@@ -16,4 +17,4 @@ add_custom_command(OUTPUT ${ORV_DEF_FILE}
   VERBATIM)
 target_sources(orvcore PRIVATE ${ORV_DEF_FILE})
 set_target_properties(orvcore PROPERTIES PREFIX "" OUTPUT_NAME orvcore)
-target_link_options(orvcore PRIVATE -static -Wl,--large-address-aware)
+target_link_options(orvcore PRIVATE -Wl,--large-address-aware)

@@ -25,6 +25,11 @@ set(ORV_WIN32_FLAGS "-msse2 -mfpmath=sse -ffp-contract=off -mincoming-stack-boun
 set(CMAKE_C_FLAGS_INIT "${ORV_WIN32_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${ORV_WIN32_FLAGS}")
 
+# Every program and DLL of this build carries the C++ runtime, libgcc and winpthread in it, so
+# that it needs nothing beside itself and the system's DLLs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
+
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ORV_WIN32_PREFIX)
 set(CMAKE_FIND_ROOT_PATH /usr/${ORV_MINGW_TRIPLE})
 if(ORV_WIN32_PREFIX)

@@ -22,9 +22,9 @@ std::size_t ToolSide(int s) { return s > 0 ? static_cast<std::size_t>(s) : 0; }
 // The five grit maps, the tip plane and the blend buffer, all sized by the tool buffer side.
 void AllocateToolBuffers(EngineState& s) {
     const std::size_t side = ToolSide(s.ToolBufferSize);
-    for (auto& map : s.tip.GritMaps) map = kit::Buffer<std::uint8_t>::Allocate((side + 25) * (side + 25));
-    s.tip.TipPlane = kit::Buffer<std::uint16_t>::Allocate(side * side);
-    s.BlendBuffer.Pixels = kit::Buffer<std::uint16_t>::Allocate(side * side * 4);
+    for (auto& map : s.tip.GritMaps) map = kit::Buffer<std::uint8_t>::Allocate(kit::ElementCount(side + 25, side + 25));
+    s.tip.TipPlane = kit::Buffer<std::uint16_t>::Allocate(kit::ElementCount(side, side));
+    s.BlendBuffer.Pixels = kit::Buffer<std::uint16_t>::Allocate(kit::ElementCount(side, side, 4));
     s.BlendBuffer.Width = static_cast<int>(side);
     s.BlendBuffer.Height = static_cast<int>(side);
     s.BlendBuffer.RowLength = static_cast<int>(side * 4);

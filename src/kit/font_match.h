@@ -11,8 +11,9 @@
 // Windows (there is no fontconfig there): the font files of the Windows font folder,
 // GetWindowsDirectoryA's folder followed by "\Fonts" (*.ttf, *.ttc, *.otf, *.pfb), read once at
 // the first call and kept for the life of the process. A face is chosen by its family name
-// (letter case and spaces aside) and then by how close its bold and italic flags come to
-// those asked for. A generic family, or one that no face has, takes the first family present
+// (letter case and spaces aside), then by its slant, its weight (regular or bold, from the
+// font's OS/2 table where it has one) and a normal width, in that order, as fontconfig ranks
+// them. A generic family, or one that no face has, takes the first family present
 // from the generic's list below (an unknown family takes the sans-serif list); when none of
 // those is there either, the folder's first face (by file name) serves, so that text is
 // drawn whenever the folder holds any font. The other properties are not read.

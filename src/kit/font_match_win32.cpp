@@ -9,6 +9,8 @@
 #include "kit/font_match.h"
 #include "kit/freetype_handles.h"
 
+#include FT_TRUETYPE_TABLES_H
+
 namespace orv::kit {
 
 namespace {
@@ -26,11 +28,15 @@ bool ContainsWord(std::string text, const char* word) {
     return text.find(word) != std::string::npos;
 }
 
+constexpr int kRegularWeight = 400, kBoldWeight = 700, kNormalWidth = 5;  // OS/2 table classes
+
 struct IndexedFace {
     std::string file;
     int index = 0;
     std::string family;  // FamilyKey of the face's family name
-    bool bold = false, italic = false;
+    int weight = kRegularWeight;
+    int width = kNormalWidth;
+    bool italic = false;
 };
 
 // Every face of the Windows font folder, by file name and face index.
@@ -66,9 +72,18 @@ std::vector<IndexedFace> IndexFontFolder() {
             if (FT_New_Face(library.handle, path.c_str(), i, &face.handle) != 0) break;
             count = face.handle->num_faces;
             if (face.handle->family_name == nullptr) continue;
-            faces.push_back({path, static_cast<int>(i), FamilyKey(face.handle->family_name),
-                             (face.handle->style_flags & FT_STYLE_FLAG_BOLD) != 0,
-                             (face.handle->style_flags & FT_STYLE_FLAG_ITALIC) != 0});
+            IndexedFace f{path, static_cast<int>(i), FamilyKey(face.handle->family_name)};
+            f.italic = (face.handle->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+            // The weight and width classes tell a book face from its light and condensed
+            // sisters of the same family; fonts without the table have the bold flag.
+            const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.handle, FT_SFNT_OS2));
+            if (os2 != nullptr && os2->version != 0xFFFF && os2->usWeightClass != 0) {
+                f.weight = os2->usWeightClass;
+                f.width = os2->usWidthClass;
+            } else if ((face.handle->style_flags & FT_STYLE_FLAG_BOLD) != 0) {
+                f.weight = kBoldWeight;
+            }
+            faces.push_back(std::move(f));
         }
     }
     return faces;
@@ -140,14 +155,17 @@ const std::vector<std::string>& GenericFamilies(const std::string& key) {
     return kSans;
 }
 
-// The face of `family` whose bold and italic flags come closest to the request, or null.
+// The face of `family` that comes closest to the request: the slant first, then the weight
+// (regular 400, bold 700), then a normal width; null when the family has none.
 const IndexedFace* BestOfFamily(const std::vector<IndexedFace>& faces, const std::string& family, const Request& r) {
     const IndexedFace* best = nullptr;
-    int bestScore = 4;
+    long long bestScore = 0;
+    const int weight = r.bold ? kBoldWeight : kRegularWeight;
     for (const IndexedFace& f : faces) {
         if (f.family != family) continue;
-        const int score = (f.bold != r.bold ? 2 : 0) + (f.italic != r.italic ? 1 : 0);
-        if (score < bestScore) {
+        const long long score = (f.italic != r.italic ? 1000000LL : 0) + 100LL * std::abs(f.weight - weight) +
+            std::abs(f.width - kNormalWidth);
+        if (best == nullptr || score < bestScore) {
             best = &f;
             bestScore = score;
         }

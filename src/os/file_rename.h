@@ -5,8 +5,9 @@
 // taken) and the removal of the old name. Across file systems nothing is renamed.
 //
 // Windows: MoveFileExA without MOVEFILE_REPLACE_EXISTING, which refuses a taken name in the
-// same step; the fallback is CreateHardLinkA and DeleteFileA. Across volumes nothing is
-// renamed either (no MOVEFILE_COPY_ALLOWED).
+// same step, after refusing a `to` that exists at all (MoveFileExA would accept a file's own
+// name, also in other letter case); the fallback is CreateHardLinkA and DeleteFileA. Across
+// volumes nothing is renamed either (no MOVEFILE_COPY_ALLOWED).
 #pragma once
 
 namespace orv::os {

@@ -14,6 +14,10 @@ bool RenameByLink(const char* from, const char* to) noexcept {
 
 bool RenameWithoutReplacing(const char* from, const char* to) noexcept {
     if (from == nullptr || to == nullptr) return false;
+    // MoveFileExA refuses a name that another file holds, but "renames" a file onto its own
+    // name (or the same name in other letter case) and reports success: that name is taken
+    // too, as on Linux.
+    if (GetFileAttributesA(to) != INVALID_FILE_ATTRIBUTES) return false;
     return MoveFileExA(from, to, 0) != 0;
 }
 

@@ -5,9 +5,9 @@
 # `make test-mingw-syntax` runs it.
 #
 # mingw-w64 brings the C and C++ runtime and zlib (libz-mingw-w64-dev), but none of the other
-# libraries the engine calls (libpng, libjpeg, libtiff, giflib, FreeType, fontconfig, Lua). For
-# those, the check reads the build machine's own headers through a folder made here that holds
-# links to just those headers and their configuration headers, searched after mingw's own
+# libraries the engine calls (libpng, libjpeg, libtiff, giflib, FreeType, fontconfig, Lua,
+# libharu). For those, the check reads the build machine's own headers through a folder made
+# here that holds links to just those headers and their configuration headers, searched after mingw's own
 # (-idirafter). Linking single headers, rather than adding /usr/include, keeps glibc's and
 # Linux's headers out of sight: a source that includes <dlfcn.h> or <sys/mman.h> still fails.
 # The configuration headers (jconfig.h, tiffconf.h, pnglibconf.h, luaconf.h, FreeType's) describe
@@ -34,6 +34,12 @@ set(ORV_MINGW_SHIM_HEADERS
   ft2build.h freetype
   fontconfig
   lua.hpp lua.h luaconf.h lualib.h lauxlib.h)
+# libharu's header includes a dozen hpdf_*.h of its own: all of them.
+find_path(ORV_MINGW_HPDF_DIR NAMES hpdf.h NO_CACHE)
+if(ORV_MINGW_HPDF_DIR)
+  file(GLOB ORV_MINGW_HPDF_HEADERS RELATIVE ${ORV_MINGW_HPDF_DIR} ${ORV_MINGW_HPDF_DIR}/hpdf*.h)
+  list(APPEND ORV_MINGW_SHIM_HEADERS ${ORV_MINGW_HPDF_HEADERS})
+endif()
 set(ORV_MINGW_SHIM_HINTS
   ${PNG_INCLUDE_DIRS} ${JPEG_INCLUDE_DIRS} ${TIFF_INCLUDE_DIRS} ${GIF_INCLUDE_DIRS}
   ${FREETYPE2_INCLUDE_DIRS} ${FONTCONFIG_INCLUDE_DIRS} ${LUA51_INCLUDE_DIRS})

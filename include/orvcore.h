@@ -7,7 +7,8 @@
  * interface in host buffers that the host owns and lends for the duration of one call.
  *
  * Conventions that hold for every function:
- *  - Calls come one at a time from one thread. Nothing here starts a thread.
+ *  - Calls come one at a time from one thread. Nothing here starts a thread, except the one
+ *    that keeps a copied picture on offer on the clipboard (see ORV_ToClipboard).
  *  - Failures never end in a crash or an exception: a call that cannot do its work returns
  *    its "nothing" value (0, -1 for a colour word, or no effect) and, where stated, records a
  *    text that ORV_GetLastError returns. Nothing clears that text but ORV_SetLastError.
@@ -681,7 +682,118 @@ ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* desti
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
 
+/* The clipboard is the desktop's: on Linux the X11 CLIPBOARD selection of the display that
+ * DISPLAY names (XWayland on a Wayland desktop). A copy puts a picture on offer as image/png
+ * and image/bmp (a 32-bit bottom-up bitmap whose fourth byte is alpha); it stays on offer after
+ * the call returns, served by a thread of the library's with its own display connection, until
+ * another program takes the clipboard or the library is unloaded, when a running clipboard
+ * manager is asked to keep it. While the mask is active, copies weigh their alpha by it:
+ * fully selected pixels keep theirs, protected ones go out with alpha 0, the others with
+ * ((m >> 8) x A) >> 8 for mask value m. A paste reads image/png, else image/bmp (32-bit with
+ * alpha, 24-bit, 8-bit palette and the other bitmap forms), waiting a few seconds at most for
+ * the program that owns the clipboard; a picture wider or taller than 10000, a malformed one
+ * or none counts as an empty clipboard. Without a display (DISPLAY unset or no server there)
+ * copies change nothing and reads find nothing. SrcBuffer32 is neither used nor freed. */
+
+/* Copies the image area of the current layer. Nothing without a current layer covering the
+ * image. Memory running out records "ToClipboard Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ToClipboard(void);
+/* Copies a packed width x height RGBA32 host picture (rows of width x 4 bytes). While the mask
+ * is active the alpha is weighed in the host's buffer, in place, for the pixels that lie
+ * within the image at the same position (the others keep theirs). Nothing for a null pointer,
+ * a side below 1 or a picture of 4 GB or more. Failure text "RGBA32ToClipboard Excpt". */
+ORV_EXPORT void ORV_CALL ORV_RGBA32ToClipboard(uint8_t* rgba, int32_t width, int32_t height);
+/* Copies columns min(x1, x2) to max(x1, x2) - 1 and rows min(y1, y2) to max(y1, y2) - 1 of the
+ * current layer: (10, 10, 110, 60) copies 100 x 50 pixels, and the corners may come in any
+ * order. The rectangle is clipped to the image; when no pixel is left (x1 = x2, y1 = y2, or
+ * wholly outside) nothing is copied. Failure text "ToClipBoardRect Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ToClipboardRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+/* Reads the clipboard's picture into the staging picture: 1 when it holds it now, else 0 and
+ * the staging picture is unchanged. Staging pixels that cannot be allocated record
+ * "CreateNewRGBA Excpt"; another failure "FromClipBoard Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_FromClipboard(void);
+/* Pastes the clipboard's picture into the current layer with its top-left corner at (x, y),
+ * which may be negative or beyond the image (what falls outside is dropped). The image area of
+ * the layer is loaded back through the mask, as 8 bits: pixels outside the picture keep their
+ * high bytes only. 1 when pasted; 0, the layer unchanged, for an empty clipboard or without a
+ * current layer covering the image. The staging picture is left without pixels in every case,
+ * with the clipboard picture's size when there was one. Failure text "FromClipBoardInto Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_FromClipboardInto(int32_t x, int32_t y);
+/* Reads the whole screen (every monitor of the display's screen, 15 to 32 bits a pixel) into
+ * the staging picture, every alpha 255: 1 when done. 0 without a display or a screen format it
+ * reads (staging picture unchanged), or when the server fails part-way (staging picture left
+ * without pixels). Failure text "ScreenCapture Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_ScreenCapture(void);
+/* Captures the screen and pastes it at (0, 0) into the current layer as ORV_FromClipboardInto
+ * does: 1 when pasted. The staging picture is left without pixels in every case. Failure text
+ * "ScreenCaptureInto Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_ScreenCaptureInto(void);
+
+/* Scanning goes through the system's scanner service (SANE on Linux). There is no dialog: the
+ * scanner is the one the ORV_SCANNER_DEVICE environment setting names (a SANE device name such
+ * as "test:0"), or the first one found when it is unset or empty. Each call opens and closes
+ * the scanner itself; none stays open between calls. */
+
+/* 1 when at least one scanner is found, else 0. */
+ORV_EXPORT uint8_t ORV_CALL ORV_IsTwain(void);
+/* Chooses the scanner ORV_TwainAcquire scans from: 1 when it opened, else 0 (also when no
+ * scanner is found; the earlier choice is then kept). */
+ORV_EXPORT uint8_t ORV_CALL ORV_TwainSelectSource(void);
+/* Scans one page, in colour where the scanner offers it, at the scanner's own resolution and
+ * area, into the staging picture (every pixel opaque): 1 when it now holds the page. 0, the
+ * staging picture unchanged, when no scanner is found, the chosen one does not open, the scan
+ * is cancelled or fails, or the page is wider or taller than 10000 pixels. Memory running out
+ * records "TwainAcquire Excpt" and gives 0. */
+ORV_EXPORT uint8_t ORV_CALL ORV_TwainAcquire(void);
+
 /* ==== Animation and PDF ================================================================= */
+
+/* One movie at a time is written: ORV_CreateAVI opens it, ORV_WriteAVI adds frames from
+ * bitmap files, ORV_CloseAVI finishes it. Movies are AVI 1.0 files with an index, every frame
+ * a key frame, uncompressed 24-bit or Motion JPEG as chosen on the first frame. The choice
+ * comes from the ORV_AVI_COMPRESSION environment setting, read on each first frame: unset,
+ * empty or "uncompressed" for full frames (the default), "mjpeg" or "mjpeg:Q" for Motion JPEG
+ * of quality Q (1..100, else 75), "cancel" to cancel (the movie then fails); other values
+ * count as the default. A movie stays below 1 GiB: a frame that would take it beyond is
+ * refused and the movie ends with the frames before it. */
+
+/* Opens a movie at path (created, or emptied when it exists) running one frame every period
+ * milliseconds. A movie still open is closed first, as ORV_CloseAVI does. Returns 1 when the
+ * file was opened; 0, and no movie open, for a null path, a period below 1 or a file that
+ * cannot be created. */
+ORV_EXPORT int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t period);
+/* Loads a BMP file (any form the file readers read) and adds it as the next frame. The first
+ * frame fixes the movie's size; a later frame of another size is not written. Returns 1 when
+ * the bitmap loaded, whether or not the frame was written; 0 when no movie is open, or the
+ * file is missing, not a BMP, malformed or larger than 10000 pixels a side (nothing is written
+ * and the movie goes on). A cancelled compression choice or a failed write marks the movie
+ * failed: it takes no further frame. Memory running out records "WriteAVI Excpt" and gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath);
+/* Finishes and closes the open movie; a failed movie or one without frames is removed, so no
+ * broken file is left. Without an open movie (also a second time) it does nothing. Always 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_CloseAVI(void);
+
+/* PDF output: picture files are listed with ORV_I2PDF_AddImage and written as one document by
+ * ORV_I2PDF_MakePDF or ORV_I2PDF_MakePDFSlideshow, which empty the list again. Each picture
+ * becomes one page: the picture at 96 dots per inch (one pixel is 0.75 points), framed by a
+ * border of 20 pixels on each side in grey (196, 196, 196), stored losslessly, its alpha kept
+ * as a soft mask. */
+
+/* Empties the list of pictures. Always 1. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_Reset(void);
+/* Adds a picture file (any kind the file readers read) to the list: 1 when added; 0 for a null
+ * path, a missing file or one that is no picture. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_AddImage(const char* path);
+/* Writes the listed pictures to path as a PDF, deletes the picture files and empties the list.
+ * Returns 1 when the document was written. 0 when it was not: no picture listed, a listed file
+ * that no longer reads, a page above 200 inches a side, a null or unwritable path; then no
+ * file is left at path, the pictures are not deleted, and the list is still emptied. Memory
+ * running out records "I2PDF_MakePDF Excpt" and gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path);
+/* ORV_I2PDF_MakePDF as a slideshow: the document opens full screen and every page moves on
+ * after 4 seconds with a 1-second "box inward" transition. Memory running out records
+ * "I2PDF_MakePDFSlideshow Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path);
 
 /* ==== Tablet ============================================================================ */
 

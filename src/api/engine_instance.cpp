@@ -1,5 +1,7 @@
 #include "api/engine_instance.h"
 
+#include "exchange/clipboard.h"
+
 #include <memory>
 #include <new>
 
@@ -20,6 +22,7 @@ void ResetEngineForTests() {
     EngineState& state = Instance();
     std::destroy_at(&state);
     new (&state) EngineState();
+    ReleaseSpareCopyMemory();  // so that a test's first copy allocates afresh
 }
 
 }  // namespace orv::api

@@ -10,23 +10,23 @@ using orv::api::Guarded;
 extern "C" {
 
 ORV_EXPORT int32_t ORV_CALL ORV_InitTablet(void* window) {
-    return Guarded("InitTablet Excpt", 0, [&] { return orv::InitTablet(Engine().tablet, window); });
+    return Guarded(ORV_EXCPT(InitTablet), 0, [&] { return orv::InitTablet(Engine().tablet, window); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_SetTabletOrigin(void) {
-    return Guarded("SetTabletOrigin Excpt", 0, [&] { return orv::SetTabletOrigin(Engine().tablet); });
+    return Guarded(ORV_EXCPT(SetTabletOrigin), 0, [&] { return orv::SetTabletOrigin(Engine().tablet); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_CloseTablet(void) {
-    return Guarded("CloseTablet Excpt", 0, [&] { return orv::CloseTablet(Engine().tablet); });
+    return Guarded(ORV_EXCPT(CloseTablet), 0, [&] { return orv::CloseTablet(Engine().tablet); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_ResetTabletPressure(void) {
-    return Guarded("ResetTabletPressure Excpt", 0, [&] { return orv::ResetTabletPressure(Engine().tablet); });
+    return Guarded(ORV_EXCPT(ResetTabletPressure), 0, [&] { return orv::ResetTabletPressure(Engine().tablet); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPackets(void) {
-    return Guarded("ReadTabletPackets Excpt", 0, [&] { return orv::ReadTabletPackets(Engine().tablet); });
+    return Guarded(ORV_EXCPT(ReadTabletPackets), 0, [&] { return orv::ReadTabletPackets(Engine().tablet); });
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPressure(uint32_t packet) {

@@ -26,27 +26,27 @@ int32_t Megabytes(const char* failureText, std::uint64_t MemoryStatus::*figure) 
 extern "C" {
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPhyMemory(void) {
-    return Megabytes("GetTotalPhyMemory Excpt", &MemoryStatus::totalPhysical);
+    return Megabytes(ORV_EXCPT(GetTotalPhyMemory), &MemoryStatus::totalPhysical);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPhyMemory(void) {
-    return Megabytes("GetAvailPhyMemory Excpt", &MemoryStatus::availablePhysical);
+    return Megabytes(ORV_EXCPT(GetAvailPhyMemory), &MemoryStatus::availablePhysical);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPgMemory(void) {
-    return Megabytes("GetTotalPgMemory Excpt", &MemoryStatus::totalPageFile);
+    return Megabytes(ORV_EXCPT(GetTotalPgMemory), &MemoryStatus::totalPageFile);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPgMemory(void) {
-    return Megabytes("GetAvailPgMemory Excpt", &MemoryStatus::availablePageFile);
+    return Megabytes(ORV_EXCPT(GetAvailPgMemory), &MemoryStatus::availablePageFile);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetTotalVirMemory(void) {
-    return Megabytes("GetTotalVirMemory Excpt", &MemoryStatus::totalVirtual);
+    return Megabytes(ORV_EXCPT(GetTotalVirMemory), &MemoryStatus::totalVirtual);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetAvailVirMemory(void) {
-    return Megabytes("GetAvailVirMemory Excpt", &MemoryStatus::availableVirtual);
+    return Megabytes(ORV_EXCPT(GetAvailVirMemory), &MemoryStatus::availableVirtual);
 }
 
 ORV_EXPORT int32_t ORV_CALL ORV_GetWindowBackgroundColor(void) { return orv::os::ReadButtonColours().face; }

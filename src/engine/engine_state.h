@@ -47,6 +47,8 @@ struct EngineState {
     ProcessingBuffers processing;
     StagingImage NewRGBA;
     AnimationState animation;
+    ScannerState scanner;
+    PdfState pdf;
     TabletState tablet;
     HostUtilityState utilities;
 
@@ -54,6 +56,7 @@ struct EngineState {
     EngineState(const EngineState&) = delete;
     EngineState& operator=(const EngineState&) = delete;
 
+    ImageSize Size() const noexcept { return {ImageWidth, ImageHeight}; }
     std::size_t ImagePixels() const noexcept {
         return static_cast<std::size_t>(ImageWidth) * static_cast<std::size_t>(ImageHeight);
     }

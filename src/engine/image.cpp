@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/error.h"
 #include "engine/random.h"
 #include "history/undo.h"
 #include "layers/layer_table.h"
@@ -80,70 +79,58 @@ void ReleaseImageBuffers(EngineState& s) {
 }  // namespace
 
 void CreateImage(EngineState& s, void* hostWindow, int width, int height, int toolBufferSize, int reserved) {
-    try {
-        // An image that exists is released first, as DeleteImage would, so nothing leaks.
-        if (s.ImageExists) DeleteImage(s);
-        s.ImageWidth = ClampImageSide(width);
-        s.ImageHeight = ClampImageSide(height);
-        s.RowLength = s.ImageWidth * 4;
-        s.HostWindow = hostWindow;
-        s.ToolBufferSize = toolBufferSize;
-        s.ToolBufferRowLength = static_cast<int>(static_cast<std::int64_t>(toolBufferSize) * 4);
-        s.ReservedValue = reserved;
-        s.view.ViewScale = ViewScaleFactors{};
-        s.view.ViewOffset = ViewPoint{};
-        s.ImageExists = true;
-        for (auto& slot : s.layers.Layers) slot.Pixels.reset();
-        s.layers.CurrentSlot = nullptr;
-        AllocateToolBuffers(s);
-        AllocateMask(s);
-        s.layers.TraceSlot = 0;
-        AllocateBackBuffer(s);
-        ClearUndo(s);
-        s.undo.UndoMemoryKB = BackBufferKB(s);
-        BuildRandomArrays(s);
-        ReleaseProcessingBuffers(s);
-    } catch (...) {
-        SetLastError(s, "CreateImage Excpt");
-    }
+    // An image that exists is released first, as DeleteImage would, so nothing leaks.
+    if (s.ImageExists) DeleteImage(s);
+    s.ImageWidth = ClampImageSide(width);
+    s.ImageHeight = ClampImageSide(height);
+    s.RowLength = s.ImageWidth * 4;
+    s.HostWindow = hostWindow;
+    s.ToolBufferSize = toolBufferSize;
+    s.ToolBufferRowLength = static_cast<int>(static_cast<std::int64_t>(toolBufferSize) * 4);
+    s.ReservedValue = reserved;
+    s.view.ViewScale = ViewScaleFactors{};
+    s.view.ViewOffset = ViewPoint{};
+    s.ImageExists = true;
+    for (auto& slot : s.layers.Layers) slot.Pixels.reset();
+    s.layers.CurrentSlot = nullptr;
+    AllocateToolBuffers(s);
+    AllocateMask(s);
+    s.layers.TraceSlot = 0;
+    AllocateBackBuffer(s);
+    ClearUndo(s);
+    s.undo.UndoMemoryKB = BackBufferKB(s);
+    BuildRandomArrays(s);
+    ReleaseProcessingBuffers(s);
 }
 
 void NewSize(EngineState& s, void* hostWindow, int width, int height, int toolBufferSize, int reserved) {
-    try {
-        s.ImageWidth = ClampImageSide(width);
-        s.ImageHeight = ClampImageSide(height);
-        s.HostWindow = hostWindow;
-        ReleaseImageBuffers(s);
-        ReleaseToolBuffers(s);
-        ReleaseProcessingBuffers(s);
-        s.RowLength = s.ImageWidth * 4;
-        s.ToolBufferSize = toolBufferSize;
-        s.ToolBufferRowLength = static_cast<int>(static_cast<std::int64_t>(toolBufferSize) * 4);
-        s.ReservedValue = reserved;
-        s.view.ViewScale = ViewScaleFactors{};
-        s.view.ViewOffset = ViewPoint{};
-        s.ImageExists = true;
-        AllocateToolBuffers(s);
-        AllocateMask(s);
-        AllocateBackBuffer(s);
-        ClearUndo(s);
-        s.undo.UndoMemoryKB = BackBufferKB(s);
-        BuildRandomArrays(s);
-    } catch (...) {
-        SetLastError(s, "NewSize Excpt");
-    }
+    s.ImageWidth = ClampImageSide(width);
+    s.ImageHeight = ClampImageSide(height);
+    s.HostWindow = hostWindow;
+    ReleaseImageBuffers(s);
+    ReleaseToolBuffers(s);
+    ReleaseProcessingBuffers(s);
+    s.RowLength = s.ImageWidth * 4;
+    s.ToolBufferSize = toolBufferSize;
+    s.ToolBufferRowLength = static_cast<int>(static_cast<std::int64_t>(toolBufferSize) * 4);
+    s.ReservedValue = reserved;
+    s.view.ViewScale = ViewScaleFactors{};
+    s.view.ViewOffset = ViewPoint{};
+    s.ImageExists = true;
+    AllocateToolBuffers(s);
+    AllocateMask(s);
+    AllocateBackBuffer(s);
+    ClearUndo(s);
+    s.undo.UndoMemoryKB = BackBufferKB(s);
+    BuildRandomArrays(s);
 }
 
 void DeleteImage(EngineState& s) {
-    try {
-        ReleaseImageBuffers(s);
-        ReleaseToolBuffers(s);
-        for (int i = 0; i < kLayerSlots; ++i) DeleteLayer(s, i);
-        ReleaseProcessingBuffers(s);
-        s.ImageExists = false;
-    } catch (...) {
-        SetLastError(s, "DeleteImage Excpt");
-    }
+    ReleaseImageBuffers(s);
+    ReleaseToolBuffers(s);
+    for (int i = 0; i < kLayerSlots; ++i) DeleteLayer(s, i);
+    ReleaseProcessingBuffers(s);
+    s.ImageExists = false;
 }
 
 int LayerCount(const EngineState& s) {

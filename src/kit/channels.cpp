@@ -76,6 +76,15 @@ bool RGBAToRGB(const ImageView& rgba, const ImageView& rgb) {
     return true;
 }
 
+void AlphaToGrey(const std::uint8_t* rgba, std::uint8_t* grey, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i) grey[i * 3] = grey[i * 3 + 1] = grey[i * 3 + 2] = rgba[i * 4 + 3];
+}
+
+void GreyToAlpha(const std::uint8_t* grey, std::uint8_t* rgba, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i)
+        rgba[i * 4 + 3] = static_cast<std::uint8_t>((grey[i * 3] + grey[i * 3 + 1] + grey[i * 3 + 2]) / 3);
+}
+
 bool SwapRedBlue(const ImageView& picture) {
     if (picture.empty() || (picture.bytesPerPixel != 3 && picture.bytesPerPixel != 4)) return false;
     const int bpp = picture.bytesPerPixel;

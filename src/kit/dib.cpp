@@ -20,6 +20,23 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
     PutU16(p + 2, v >> 16);
 }
 
+// A 32-bit bitmap whose fourth byte is zero everywhere does not use it: the picture is opaque.
+// Only the plain 32-bit form can carry such a byte; every other form decodes alpha 255.
+std::optional<OwnedImage> WithUnusedAlphaOpaque(std::optional<OwnedImage> image, std::uint8_t opaqueAlpha) {
+    if (!image) return image;
+    const std::size_t pixels = static_cast<std::size_t>(image->width) * image->height;
+    std::uint8_t* p = image->pixels.data();
+    bool anyAlpha = false;
+    for (std::size_t i = 0; i < pixels && !anyAlpha; ++i) anyAlpha = p[4 * i + 3] != 0;
+    if (!anyAlpha)
+        for (std::size_t i = 0; i < pixels; ++i) p[4 * i + 3] = opaqueAlpha;
+    return image;
+}
+
+std::uint32_t GetU32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
 }  // namespace
 
 std::optional<std::size_t> DibBytes(int width, int height) {
@@ -57,6 +74,17 @@ bool RGBAToDIB(const ImageView& rgba, std::span<std::uint8_t> out) {
     return true;
 }
 
+std::vector<std::uint8_t> RGBAToBMPFile(const ImageView& rgba) {
+    const auto dibBytes = rgba.empty() ? std::nullopt : DibBytes(rgba.width, rgba.height);
+    if (!dibBytes || rgba.bytesPerPixel != 4) return {};
+    std::vector<std::uint8_t> file(kBmpFileHeaderBytes + *dibBytes);
+    const std::span<std::uint8_t> dib(file.data() + kBmpFileHeaderBytes, *dibBytes);
+    const auto header = RGBAToDIB(rgba, dib) ? BmpFileHeaderFor(dib) : std::nullopt;
+    if (!header) return {};
+    std::memcpy(file.data(), header->data(), header->size());
+    return file;
+}
+
 bool DIBWidth(std::span<const std::uint8_t> dib, int* width) {
     const auto layout = ReadDIBLayout(dib);
     if (!layout || width == nullptr) return false;
@@ -71,18 +99,23 @@ bool DIBHeight(std::span<const std::uint8_t> dib, int* height) {
     return true;
 }
 
-std::optional<OwnedImage> DIBToRGBA(std::span<const std::uint8_t> dib, std::uint8_t opaqueAlpha) {
-    std::optional<OwnedImage> image = DecodeDIB(dib, {}, DecodeLimits{}, true);
-    if (!image) return image;
-    // A 32-bit bitmap whose fourth byte is zero everywhere does not use it: the picture is opaque.
-    // Only the plain 32-bit form can carry such a byte; every other form decodes alpha 255.
-    const std::size_t pixels = static_cast<std::size_t>(image->width) * image->height;
-    std::uint8_t* p = image->pixels.data();
-    bool anyAlpha = false;
-    for (std::size_t i = 0; i < pixels && !anyAlpha; ++i) anyAlpha = p[4 * i + 3] != 0;
-    if (!anyAlpha)
-        for (std::size_t i = 0; i < pixels; ++i) p[4 * i + 3] = opaqueAlpha;
-    return image;
+std::optional<OwnedImage> DIBToRGBA(std::span<const std::uint8_t> dib, std::uint8_t opaqueAlpha,
+                                    const DecodeLimits& limits) {
+    return WithUnusedAlphaOpaque(DecodeDIB(dib, {}, limits, true), opaqueAlpha);
+}
+
+std::optional<OwnedImage> BMPFileToRGBA(std::span<const std::uint8_t> file, std::uint8_t opaqueAlpha,
+                                        const DecodeLimits& limits) {
+    if (file.size() < kBmpFileHeaderBytes || file[0] != 'B' || file[1] != 'M') return std::nullopt;
+    const std::span<const std::uint8_t> dib = file.subspan(kBmpFileHeaderBytes);
+    const auto layout = ReadDIBLayout(dib);
+    if (!layout) return std::nullopt;
+    // The bits where the file header says, unless that points into the headers or past the end:
+    // then, as in a DIB, right after the colour table.
+    const std::uint64_t bitsAt = GetU32(file.data() + 10);
+    std::span<const std::uint8_t> bits;
+    if (bitsAt >= kBmpFileHeaderBytes + layout->bitsAt && bitsAt < file.size()) bits = file.subspan(bitsAt);
+    return WithUnusedAlphaOpaque(DecodeDIB(dib, bits, limits, true), opaqueAlpha);
 }
 
 std::optional<std::array<std::uint8_t, kBmpFileHeaderBytes>> BmpFileHeaderFor(std::span<const std::uint8_t> dib) {

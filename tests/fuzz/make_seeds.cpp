@@ -1,5 +1,6 @@
 // Writes the seed corpus of the fuzz targets: one directory per target, holding the sample
-// files of its kind (all of them for the general reader).
+// files of its kind (all of them for the general reader, the BMPs and their bitmaps for the
+// DIB reader).
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -45,6 +46,14 @@ int main(int argc, char** argv) {
             const std::string dir = root + "/" + target;
             ::mkdir(dir.c_str(), 0755);
             if (sample.bytes.empty() || !Write(dir + "/" + sample.name, sample.bytes)) ++failures;
+        }
+        // The DIB reader's seeds: every BMP whole, and without its 14-byte file header.
+        if (sample.type == orv::kit::FileType::BMP && sample.bytes.size() > 14) {
+            const std::string dir = root + "/dib";
+            ::mkdir(dir.c_str(), 0755);
+            const orv::test::ByteVector dib(sample.bytes.begin() + 14, sample.bytes.end());
+            if (!Write(dir + "/" + sample.name, sample.bytes) || !Write(dir + "/" + sample.name + ".dib", dib))
+                ++failures;
         }
     }
     std::printf("seeds written to %s (%d failures)\n", root.c_str(), failures);

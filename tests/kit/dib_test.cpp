@@ -106,6 +106,42 @@ TEST(Dib, A32BitBitmapThatLeavesTheFourthByteZeroIsOpaque) {
     EXPECT_EQ(image->pixels[3], 255);
 }
 
+// image/bmp carries whole files: the bits lie where the file header says, a gap included, and
+// an offset into the headers falls back to the bits after the colour table.
+TEST(Dib, ABmpFileReadsWithItsAlphaFromWhereItsHeaderPutsTheBits) {
+    std::vector<std::uint8_t> dib = InfoHeader(2, 1, 32, 0);
+    const std::uint8_t bits[] = {1, 2, 3, 40, 4, 5, 6, 50};
+    auto file = [&](std::uint32_t bitsAt, std::size_t gap) {
+        std::vector<std::uint8_t> f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(bitsAt >> (8 * i)));
+        f.insert(f.end(), dib.begin(), dib.end());
+        f.insert(f.end(), gap, 0xEE);
+        f.insert(f.end(), std::begin(bits), std::end(bits));
+        return f;
+    };
+    const std::uint8_t want[] = {3, 2, 1, 40, 6, 5, 4, 50};
+    for (const auto& [bitsAt, gap] : {std::pair{54u, std::size_t{0}}, std::pair{60u, std::size_t{6}},
+                                      std::pair{20u, std::size_t{0}}, std::pair{9999u, std::size_t{0}}}) {
+        const auto image = BMPFileToRGBA(file(bitsAt, gap));
+        ASSERT_TRUE(image) << bitsAt;
+        EXPECT_EQ(std::memcmp(image->pixels.data(), want, sizeof want), 0) << bitsAt;
+    }
+    std::vector<std::uint8_t> notBmp = file(54, 0);
+    notBmp[0] = 'X';
+    EXPECT_FALSE(BMPFileToRGBA(notBmp));
+    EXPECT_FALSE(BMPFileToRGBA(std::vector<std::uint8_t>(notBmp.begin(), notBmp.begin() + 13)));
+
+    // RGBAToBMPFile writes the same form: the file header, then RGBAToDIB's bitmap.
+    std::uint8_t rgba[8] = {3, 2, 1, 40, 6, 5, 4, 50};
+    const auto written = RGBAToBMPFile(ImageView{rgba, 2, 1, 4, 8});
+    ASSERT_EQ(written.size(), 14u + 40 + 8);
+    EXPECT_EQ(U32(written, 10), 54u);
+    const auto back = BMPFileToRGBA(written);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::memcmp(back->pixels.data(), rgba, 8), 0);
+    EXPECT_TRUE(RGBAToBMPFile(ImageView{}).empty());
+}
+
 TEST(Dib, RefusesWhatIsNotABitmapItCanRead) {
     std::vector<std::uint8_t> whole = InfoHeader(4, 4, 32, 0);
     whole.resize(40 + 64);

@@ -18,7 +18,9 @@ int main(void) {
     failures += demo_geometry();
     failures += demo_files_read();
     failures += demo_painting();
+    failures += demo_clipboard();
     failures += demo_tablet();
+    failures += demo_exchange_files();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

@@ -1,4 +1,4 @@
-#include "draw/working_copy.h"
+#include "process/working_copy.h"
 
 #include <algorithm>
 #include <new>
@@ -16,17 +16,13 @@ bool MakeWorkingCopy(EngineState& s) {
         AllocSrcBuffer32(s);
     } catch (const std::bad_alloc&) {
         s.processing.SrcBuffer32.reset();
-        SetLastError(s, "IPLAllocSrcBuffer32 Excpt");
+        SetLastError(s, ORV_EXCPT(IPLAllocSrcBuffer32));
         return false;
     }
     return Buffer32Ready(s, s.processing.SrcBuffer32);
 }
 
-kit::ImageView WorkingCopy(EngineState& s) {
-    if (!Buffer32Ready(s, s.processing.SrcBuffer32)) return {};
-    return {s.processing.SrcBuffer32.data(), s.ImageWidth, s.ImageHeight, 4,
-            static_cast<std::ptrdiff_t>(s.ImageWidth) * 4};
-}
+kit::ImageView WorkingCopy(EngineState& s) { return Picture32(s.processing.SrcBuffer32, s.Size()); }
 
 void WriteBackWorkingCopy(EngineState& s) {
     const LayerSlot* slot = CurrentImageSlot(s);

@@ -1,4 +1,4 @@
-#include "paint/texture.h"
+#include "layers/texture.h"
 
 #include "engine/error.h"
 #include "layers/layer_table.h"
@@ -20,7 +20,7 @@ void CreateTexture(EngineState& s, int layer) {
             t[i] = static_cast<std::uint8_t>(v);
         }
     } catch (...) {
-        SetLastError(s, "CreateTexture Excpt");
+        SetLastError(s, ORV_EXCPT(CreateTexture));
     }
 }
 

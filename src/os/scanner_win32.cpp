@@ -16,10 +16,10 @@ using FreeEntry = void(__stdcall*)(HANDLE);
 // The scanner library's four entries, bound by ordinal; all null until the library loads with
 // every one of them.
 struct ScannerLibrary {
-    IsAvailableEntry isAvailable = nullptr;  // 26
+    IsAvailableEntry isAvailable = nullptr;    // 26
     SelectSourceEntry selectSource = nullptr;  // 38
-    AcquireEntry acquire = nullptr;  // 2
-    FreeEntry free = nullptr;  // 17
+    AcquireEntry acquire = nullptr;            // 2
+    FreeEntry free = nullptr;                  // 17
     bool bound() const noexcept { return isAvailable != nullptr; }
 };
 

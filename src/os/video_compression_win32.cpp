@@ -46,7 +46,7 @@ struct VideoForWindows {
 
     bool complete() const noexcept {
         return fileInit && fileExit && fileOpen && createStream && streamRelease && fileRelease && saveOptions &&
-               saveOptionsFree;
+            saveOptionsFree;
     }
 
   private:

@@ -23,8 +23,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The demo host's checks, then the gallery: shipped traces replayed into pictures and a page.
 demo: build
 	@$(BUILD)/tools/orvcore_demo
+	@python3 tools/gallery/gallery.py $(BUILD)/tools/trace/orvreplay $(BUILD)/gallery
 
 test-normal: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -2,7 +2,6 @@
 // dll.conf names only the test backend (or nothing, for "no scanner") and whose test.conf
 // chooses the test picture. Pages are compared with what SANE's own front end, scanimage,
 // writes for the same device and settings.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,21 +17,15 @@
 #include "support/engine_fixture.h"
 #include "support/scratch_dir.h"
 
-// SANE's test backend never frees a 64 KiB read buffer when a scan is cancelled before its data
-// is read (the refused, cancelled and failed scans here); LeakSanitizer is told to let it be.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
-
 namespace orv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// SANE reads the folder's name once per process, so every test of the process shares one
-// folder and rewrites its files. The test backend stays loaded after sane_exit, so that the
-// leak checker can tell its leak by its name (below).
+// Every test of the process shares one configuration folder and rewrites its files; each scan
+// reads them afresh in the child process it runs in.
 const fs::path& SaneFolder() {
     static const fs::path folder = [] {
-        dlopen(ORV_SANE_BACKEND_DIR "/libsane-test.so.1", RTLD_NOW);
         char name[] = "/tmp/orvcore_sane_XXXXXX";
         const char* made = mkdtemp(name);
         fs::path p = made != nullptr ? fs::path(made) : fs::path();

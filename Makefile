@@ -73,7 +73,7 @@ test-win32: build win32
 	@cd $(WIN32_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every build must pass: the plain one, the Windows syntax check, the Release build, the one
-# with AddressSanitizer and UBSan, the fuzzers.
+# with AddressSanitizer and UBSan, the fuzzers, the Windows DLL under Wine.
 test: test-normal test-mingw-syntax test-release test-sanitize test-fuzz test-win32
 
 bench:

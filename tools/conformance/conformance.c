@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "blend_names.h"
 #include "orvcore.h"
 
 #if defined(_WIN32)
@@ -65,6 +66,12 @@ static void PrintView(const char* step) {
 }
 
 /* FOLDER/name, in one of four buffers taken in turn, so that one call can take two paths. */
+static void PrintMask(const char* step) {
+    static uint8_t mask[W * H * 3];
+    ORV_SaveMask(mask, W * 3);
+    PrintHash(step, mask, sizeof mask);
+}
+
 static const char* Path(const char* name) {
     static char paths[4][1024];
     static int next;
@@ -124,44 +131,6 @@ static void FreshImage(void) {
     ORV_SetLayer(2);
 }
 
-static const char* const kBlendNames[] = {"Normal",
-                                          "Multiply",
-                                          "Screen",
-                                          "Darken",
-                                          "Lighten",
-                                          "Difference",
-                                          "Negation",
-                                          "Exclusion",
-                                          "Overlay",
-                                          "Hard Light",
-                                          "Soft Light",
-                                          "Dodge",
-                                          "Burn",
-                                          "Reflect",
-                                          "Glow",
-                                          "Add",
-                                          "Subtract",
-                                          "Texturize",
-                                          "Texturize2",
-                                          "Texturize3",
-                                          "Alpha Filter",
-                                          "Alpha Black Outline",
-                                          "Alpha Outline Tint 1",
-                                          "Alpha Outline Tint 2",
-                                          "Alpha Invert",
-                                          "Alpha Shader",
-                                          "Alpha Shader Color",
-                                          "Alpha Shader Texture2",
-                                          "Alpha Highlight Texture2",
-                                          "Alpha Smooth",
-                                          "Alpha Smooth Lum",
-                                          "Alpha Smooth Lum2",
-                                          "Alpha Overlay Outline",
-                                          "Alpha Highlight",
-                                          "Layer Mask",
-                                          "Luminance Alpha",
-                                          "Luminance Alpha Invert"};
-
 static const int kMixModes[] = {32, 33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,
                                 48, 249, 250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 295};
 
@@ -216,7 +185,7 @@ static void Layers(void) {
 static void Blending(void) {
     char step[96];
     size_t k;
-    for (k = 0; k < sizeof kBlendNames / sizeof kBlendNames[0]; ++k) {
+    for (k = 0; k < (size_t)kBlendCount; ++k) {
         FreshImage();
         ORV_SetLayerOptions(3, 1, 0, 70, kBlendNames[k]);
         snprintf(step, sizeof step, "view.%s", kBlendNames[k]);
@@ -349,11 +318,7 @@ static void Painting(void) {
             ORV_SetMaskMakerOn();
             ORV_DrawDabGrit(x, 32);
         }
-        {
-            static uint8_t mask[W * H * 3];
-            ORV_SaveMask(mask, W * 3);
-            PrintHash("paint.mask_maker", mask, sizeof mask);
-        }
+        PrintMask("paint.mask_maker");
         ORV_CreateTexture(3);
         ORV_SetLayerOptions(3, 1, 0, 100, "Texturize3");
         Stroke(5, 5, 90, 60);
@@ -376,7 +341,7 @@ static void Painting(void) {
 }
 
 static void Masks(void) {
-    static uint8_t mask[W * H * 3], rgba[W * H * 4], other[W * H * 4];
+    static uint8_t rgba[W * H * 4], other[W * H * 4];
     static const char* const wands[] = {"Contiguous", "Non-Contiguous", "Color Range", "Luminance Range", "Hue Range"};
     char step[96];
     size_t i;
@@ -384,8 +349,7 @@ static void Masks(void) {
     ORV_EnableMask(1);
     ORV_IPLMaskRectangle(5, 6, 70, 40, 20);
     ORV_IPLMaskEllipse(30, 10, 90, 60, 0);
-    ORV_SaveMask(mask, W * 3);
-    PrintHash("mask.shapes", mask, sizeof mask);
+    PrintMask("mask.shapes");
     ORV_ClearMasked(255, 0, 0, 255);
     PrintLayer("mask.cleared", 2);
     ORV_InvertMask();
@@ -394,27 +358,21 @@ static void Masks(void) {
     for (i = 0; i < sizeof wands / sizeof wands[0]; ++i) {
         ORV_ClearMask(255, 255, 255);
         ORV_IPLMaskWand(40, 30, 30, 10, wands[i]);
-        ORV_SaveMask(mask, W * 3);
         snprintf(step, sizeof step, "mask.wand.%s", wands[i]);
-        PrintHash(step, mask, sizeof mask);
+        PrintMask(step);
     }
     Pattern(rgba, 21, 0);
     Pattern(other, 22, 0);
     ORV_CreateMaskFromRGBAImageColor(rgba, 120, 60, 200, 30);
-    ORV_SaveMask(mask, W * 3);
-    PrintHash("mask.from_colour", mask, sizeof mask);
+    PrintMask("mask.from_colour");
     ORV_CreateMaskFromRGBAImageColorRange(rgba, 120, 60, 200, 40, 10);
-    ORV_SaveMask(mask, W * 3);
-    PrintHash("mask.from_colour_range", mask, sizeof mask);
+    PrintMask("mask.from_colour_range");
     ORV_CreateMaskFromRGBAImageLuminanceRange(rgba, 120, 60, 200, 40, 10);
-    ORV_SaveMask(mask, W * 3);
-    PrintHash("mask.from_luminance_range", mask, sizeof mask);
+    PrintMask("mask.from_luminance_range");
     ORV_CreateMaskFromRGBAImageHueRange(rgba, 120, 60, 200, 40, 10);
-    ORV_SaveMask(mask, W * 3);
-    PrintHash("mask.from_hue_range", mask, sizeof mask);
+    PrintMask("mask.from_hue_range");
     ORV_CreateMaskFromDiff_RGBA32(rgba, other, 20);
-    ORV_SaveMask(mask, W * 3);
-    PrintHash("mask.from_difference", mask, sizeof mask);
+    PrintMask("mask.from_difference");
     ORV_ApplyMaskToAlpha_RGBA32(rgba);
     PrintHash("mask.applied_to_alpha", rgba, sizeof rgba);
     ORV_CreateMaskFromAlpha();

@@ -240,7 +240,8 @@ ORV_EXPORT void ORV_CALL ORV_SetGridSpacing(int32_t spacing);
  * gritSize > 0 (cells of gritSize pixels; a cell is seeded where a noise byte is below
  * gritCoverage, a pixel of it filled where one is below gritFill), replaces them by crops of
  * the grey gritPicture when that names a readable picture larger than the tool + 25 pixels,
- * and builds the tip from tipPicture (greyed, resampled to the tool size, scaled by
+ * and builds the tip from tipPicture (resampled to the tool size, turned counter-clockwise
+ * about its centre by tipEffectValue degrees, held to -360..360, greyed and scaled by
  * tipStrength) or as a disc with a soft edge of softness/255 of its radius, inverted to a
  * ring when invertTip is not 0. A path shorter than 2 characters or null means none; a
  * picture that cannot be used is skipped silently. Nothing is built without an image or when
@@ -523,6 +524,15 @@ ORV_EXPORT void ORV_CALL ORV_IPLSetSrcBuffer32(const uint8_t* rgba);
 /* Refills SrcBuffer32 from the current layer; nothing when it is not there. */
 ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
+/* Extension (not one of the 210 calls): the effect script file that "Charcoal" reads. By
+ * default it is the installed one: on Windows the fixed path c:\temp\charcoal_filter.isf; on
+ * Linux share/orvcore/scripts/charcoal_filter.isf beside the library's own installation (its
+ * folder's ../share), else under the prefix it was built for. A path sets another file
+ * (copied; a file that cannot be read makes "Charcoal" change nothing). An empty path means
+ * no script: "Charcoal" then changes nothing. Null returns to the installed script. A path
+ * longer than 4095 bytes is ignored and the setting stays as it was. */
+ORV_EXPORT void ORV_CALL ORV_SetCharcoalScriptPath(const char* path);
+
 /* ==== Geometry ========================================================================== */
 
 /* Resize, crop, the quarter turns and the mirrors work on every layer from slot 1 up to
@@ -567,6 +577,53 @@ ORV_EXPORT void ORV_CALL ORV_IPLPan(int32_t dx, int32_t dy, int32_t edgeMode, in
 ORV_EXPORT void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
 
 /* ==== Effects =========================================================================== */
+
+/* Applies one named effect to the current layer, through the mask (a mask that selects
+ * nothing leaves the layer unchanged). The name is compared exactly, case included, with the
+ * 121 names of the catalogue; any other name, or a null one, changes nothing. Nothing at all
+ * happens unless SrcBuffer32 and DstBuffer32 exist at the image size and the current layer is
+ * image-sized. The values, in order:
+ *   reserved      not read;
+ *   n3            passed on (seeds of the later script effects);
+ *   p1..p6        slider values in tenths: each becomes P = value x 0.1 as a float; most
+ *                 effects read P as a percentage 0..100 and hold what they compute from it to
+ *                 the operation's range, so values beyond 0..1000 (negative, up to 2^31 - 1)
+ *                 act as the nearest end of that range;
+ *   n10, n11      passed on (cell sizes, counts, seeds: 0 draws a fresh one);
+ *   f12, f13      flags: only the low byte is read;
+ *   four values   not read;
+ *   red, green, blue  a colour, each its low byte;
+ *   scriptPath    the effect script of the texture families (not read yet).
+ * Effects that work from SrcBuffer32 as the host left it ("Blur", "Blur More",
+ * "Gaussian Blur", "Motion Blur", "Radial Blur", "Zoom Blur", "Arithmetic Mean",
+ * "Geometric Mean", "Harmonic Mean", "Maximum2", "Minimum2", "Midpoint", "Median",
+ * "Grayscale", "Fingerprint", "Drop Shadow") give the same result when repeated with the same
+ * values; the others read the current layer into SrcBuffer32 first, and repeating them
+ * compounds. Effects on R, G, B leave alpha as it was; so do "Threshold", "Histogram Equalize"
+ * and "Histogram Stretch", which work on R, G and B only. "Drop Shadow" leaves transparent
+ * black where neither the layer nor its shadow covers. "Posterize" makes Trunc(P1) levels
+ * (0 or 1: 4). "Unsharp Mask" blurs by P2 x 0.1 pixels and runs Trunc(P4 x 0.1) passes, 1 to
+ * 10. SrcBuffer24 and DstBuffer24 are released by every call that finds both 32-bit buffers.
+ * The random effects ("Add ... Noise", "Color Noise", "Hugo Noise", "Perlin Noise", and
+ * "Crackle", "Stipple", "Scribble" with seed 0) give fresh noise on each call and repeat,
+ * call for call, from ORV_IPLInit.
+ * Names of the families still to be built (texture and script-file effects, distortions,
+ * script generators and filters) are accepted and change nothing yet.
+ * A failure inside (memory) records "IPLImageProc Excpt" and leaves the layer as the effect
+ * had left it; a 24-bit buffer that cannot be allocated records its own allocation text. */
+ORV_EXPORT void ORV_CALL ORV_IPLImageProcess(int32_t reserved, const char* effectName, int32_t n3, int32_t p1,
+                                             int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t p6, int32_t n10,
+                                             int32_t n11, int32_t f12, int32_t f13, int32_t unused14, int32_t unused15,
+                                             int32_t unused16, int32_t unused17, int32_t red, int32_t green,
+                                             int32_t blue, const char* scriptPath);
+
+/* Extension (not one of the 210 calls). Whole-picture operations (the effects) split their
+ * rows over up to `count` threads, created and joined inside each call, with results that are
+ * the same for any count. count <= 0 returns to the default: the environment setting
+ * ORV_THREADS when it holds a positive number, else the machine's cores. At most 256. */
+ORV_EXPORT void ORV_CALL ORV_SetThreadCount(int32_t count);
+/* Extension: the thread count in force (at least 1). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetThreadCount(void);
 
 /* ==== Fills ============================================================================= */
 

@@ -2,6 +2,7 @@
 #include "orvcore.h"
 
 #include "api/engine_instance.h"
+#include "process/charcoal_script.h"
 #include "process/processing.h"
 
 using orv::api::Engine;
@@ -55,6 +56,10 @@ ORV_EXPORT void ORV_CALL ORV_IPLSetSrcBuffer32(const uint8_t* rgba) {
 
 ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void) {
     Guarded(ORV_EXCPT(IPLUpdateSrcBuffer32), [&] { orv::UpdateSrcBuffer32(Engine()); });
+}
+
+ORV_EXPORT void ORV_CALL ORV_SetCharcoalScriptPath(const char* path) {
+    Guarded(ORV_EXCPT(SetCharcoalScriptPath), [&] { orv::SetCharcoalScriptPath(Engine().effectScripts, path); });
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include "paint/image_brush.h"
 #include "paint/tip_state.h"
 #include "paint/tool_settings.h"
+#include "process/effect_script_state.h"
 #include "process/processing_buffers.h"
 #include "tablet/tablet_state.h"
 #include "util/host_utility_state.h"
@@ -45,6 +46,7 @@ struct EngineState {
     UndoState undo;
     MaskState mask;
     ProcessingBuffers processing;
+    EffectScriptSettings effectScripts;
     StagingImage NewRGBA;
     AnimationState animation;
     ScannerState scanner;

@@ -11,8 +11,9 @@
 namespace orv::kit {
 
 // Writes channel c of a 3- or 4-byte picture into planes[c] (one byte a pixel, same size),
-// for as many planes as given, at most one per channel. False, nothing written, when a
-// plane's size or pixel size disagrees, or more planes are given than the picture has.
+// for as many planes as given, at most one per channel; an entry without data leaves its
+// channel out. False, nothing written, when a plane's size or pixel size disagrees, or more
+// planes are given than the picture has.
 bool SplitChannels(const ImageView& picture, std::span<const ImageView> planes);
 
 // The reverse: channel c of the picture from planes[c]; channels without a plane keep their

@@ -78,6 +78,14 @@ class FailureTexts : public EngineTest {
 // failing) so that it records the text.
 TEST_F(FailureTexts, EveryBuiltExportRecordsItsDepartingText) {
     const std::map<DepartingText, std::function<void()>> provoke = {
+        {DepartingText::IPLImageProcess,
+         [&] {
+             MakeImage(4, 3);
+             ORV_IPLAllocSrcBuffer32();
+             ORV_IPLAllocDstBuffer32();
+             kit::FailAllocationAfter(1);
+             ORV_IPLImageProcess(0, "Median", 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+         }},
         {DepartingText::IPLFlipVertical,
          [&] {
              MakeImage(4, 3);

@@ -12,6 +12,10 @@ PKG_CONFIG_PATH=$(dirname "$pc"); export PKG_CONFIG_PATH
 libdir=$(pkg-config --variable=libdir orvcore)
 # The tablet library the engine looks for beside itself.
 test -f "$libdir/liborvcore-wintab.so" || { echo "liborvcore-wintab.so is not installed in $libdir"; exit 1; }
+# The shipped effect scripts, the charcoal effect's among them.
+for script in charcoal_filter material_marble nature_clouds surface_canvas other_tiles; do
+  test -f "$work/prefix/share/orvcore/scripts/$script.isf" || { echo "$script.isf is not installed"; exit 1; }
+done
 "$cc" -std=c99 -Wall -Werror -pedantic "$here/host.c" -o "$work/pc_host" $(pkg-config --cflags --libs orvcore) -Wl,-rpath,"$libdir"
 "$work/pc_host"
 "$cmake" -S "$here" -B "$work/cmake_build" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_BUILD_RPATH="$libdir" >/dev/null

@@ -17,5 +17,6 @@ int demo_painting(void);
 int demo_clipboard(void);
 int demo_tablet(void);
 int demo_exchange_files(void);
+int demo_effects(void);
 
 #endif

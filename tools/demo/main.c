@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         failures += demo_tablet();
         failures += demo_exchange_files();
     }
+    failures += demo_effects();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

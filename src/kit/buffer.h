@@ -26,7 +26,7 @@ void* AllocateBytes(std::size_t count, std::size_t elementSize);
 template <class... Factors>
 std::size_t ElementCount(Factors... factors) {
     std::size_t product = 1;
-    const auto multiply = [&product](auto factor) {
+    [[maybe_unused]] const auto multiply = [&product](auto factor) {
         static_assert(std::is_integral_v<decltype(factor)>);
         if constexpr (std::is_signed_v<decltype(factor)>) {
             if (factor < 0) throw std::bad_alloc();

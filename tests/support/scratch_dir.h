@@ -52,30 +52,30 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
+// Sets an environment setting, or removes it for null (Windows: an empty value removes it too).
+inline void SetEnvironment(const char* name, const char* value) {
+#if defined(_WIN32)
+    _putenv_s(name, value != nullptr ? value : "");
+#else
+    if (value != nullptr)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+#endif
+}
+
 // Sets (or, with nullopt, removes) an environment setting for one scope.
 class ScopedEnv {
   public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        Set(name, value ? value->c_str() : nullptr);
+        SetEnvironment(name, value ? value->c_str() : nullptr);
     }
-    ~ScopedEnv() { Set(name_, old_ ? old_->c_str() : nullptr); }
+    ~ScopedEnv() { SetEnvironment(name_, old_ ? old_->c_str() : nullptr); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
   private:
-    // Sets the setting, or removes it for null.
-    static void Set(const char* name, const char* value) {
-#if defined(_WIN32)
-        _putenv_s(name, value != nullptr ? value : "");  // "" removes it
-#else
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-#endif
-    }
-
     const char* name_;
     std::optional<std::string> old_;
 };

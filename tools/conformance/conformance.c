@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include "blend_names.h"
+#include "effect_names.h"
 #include "orvcore.h"
 
 #if defined(_WIN32)
@@ -512,6 +513,25 @@ static void Files(void) {
     PrintFile("pdf.slideshow.bytes", "slides.pdf");
 }
 
+/* Every effect of the catalogue once, with the same values, on a fresh picture. */
+static void Effects(void) {
+    char step[128];
+    size_t e;
+    for (e = 0; e < sizeof kEffectNames / sizeof kEffectNames[0]; ++e) {
+        FreshImage();
+        ORV_IPLInit(0);
+        ORV_IPLAllocSrcBuffer32();
+        ORV_IPLAllocDstBuffer32();
+        ORV_IPLImageProcess(0, kEffectNames[e], 0, 400, 300, 550, 250, 700, 150, 6, 3, 1, 0, 0, 0, 0, 0, 200, 100, 50,
+                            NULL);
+        snprintf(step, sizeof step, "effect.%s", kEffectNames[e]);
+        PrintLayer(step, 2);
+        ORV_IPLFreeSrcBuffer32();
+        ORV_IPLFreeDstBuffer32();
+        ORV_IPLExit();
+    }
+}
+
 static void Processing(void) {
     static uint8_t rgba[W * H * 4];
     FreshImage();
@@ -552,6 +572,7 @@ int main(int argc, char** argv) {
     Geometry();
     Drawing();
     Files();
+    Effects();
     Processing();
     return 0;
 }

@@ -12,7 +12,7 @@ WIN32_BUILD ?= build-win32
 test test-%: WERROR := -DORV_WERROR=ON
 
 .PHONY: deps configure build demo test test-normal test-mingw-syntax test-release test-sanitize \
-  test-fuzz win32 test-win32 bench clean
+  test-fuzz win32 test-win32 bench clean fuzz-build fuzz-campaign stress-long
 
 deps:
 	@./scripts/install-deps
@@ -46,12 +46,14 @@ test-sanitize: deps
 	@cmake --build $(SAN) -j $(JOBS)
 	@cd $(SAN) && ctest --output-on-failure -j $(JOBS)
 
-# The file readers' fuzz targets (clang, libFuzzer with the sanitizers), each for a bounded time.
-test-fuzz: deps
+# The fuzz targets (clang, libFuzzer with the sanitizers), each for a bounded time.
+fuzz-build: deps
 	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
 	  -DORV_BUILD_TOOLS=OFF $(WERROR) >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target orv_fuzzers
+
+test-fuzz: fuzz-build
 	@cd $(FUZZ) && ctest --output-on-failure -L fuzz -j $(JOBS)
 
 # The 32-bit Windows DLL, $(WIN32_BUILD)/orvcore.dll: mingw-w64 for i686 (cmake/mingw-w64-i686.cmake)
@@ -71,6 +73,23 @@ win32:
 # Linux build's (which it builds first).
 test-win32: build win32
 	@cd $(WIN32_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A long run of the random host in the sanitizer build: STRESS_CALLS calls from STRESS_SEED
+# (a new seed each run by default). A failure prints the seed and a call list to replay.
+STRESS_CALLS ?= 3000000
+STRESS_SEED  ?= $(shell date +%s)
+stress-long: deps
+	@cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN) -j $(JOBS) --target orvcore_stress
+	@ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  $(SAN)/tests/stress/orvcore_stress --library $(SAN)/liborvcore.so --header include/orvcore.h \
+	  --files tests/fuzz/corpus --files tests/data/regressions --seed $(STRESS_SEED) --calls $(STRESS_CALLS)
+
+# A long campaign over every fuzz target, its corpus minimised into tests/fuzz/corpus/.
+FUZZ_SECONDS  ?= 3600
+FUZZ_PARALLEL ?= 4
+fuzz-campaign: fuzz-build
+	@./scripts/fuzz-campaign $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 # Every build must pass: the plain one, the Windows syntax check, the Release build, the one
 # with AddressSanitizer and UBSan, the fuzzers, the Windows DLL under Wine.

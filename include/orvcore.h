@@ -55,11 +55,14 @@ extern "C" {
 /* ==== Image lifecycle and error text ================================================== */
 
 /* Sizes the image (a side below 0 or above 10000 becomes 100; 0 is accepted), the tool
- * buffers for tools up to toolBufferSize pixels, the mask (fully selected) and the undo back
- * buffer. No layer exists and none is current afterwards. An image that exists is released
- * first. A failed allocation records "CreateImage Excpt" and leaves the buffers made so far. */
+ * buffers for tools up to toolBufferSize pixels (held to 0..1000, the largest tool), the mask
+ * (fully selected) and the undo back buffer. No layer exists and none is current afterwards.
+ * An image that exists is released first. A failed allocation records "CreateImage Excpt" and
+ * leaves the buffers made so far; when the tool buffers are not all made, the tool buffer
+ * size is 0. */
 ORV_EXPORT void ORV_CALL ORV_CreateImage(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved);
-/* Rebuilds every image- and tool-sized buffer for a new size; the layers stay as they are.
+/* Rebuilds every image- and tool-sized buffer for a new size (the tool buffer size held as by
+ * ORV_CreateImage); the layers stay as they are.
  * The mask becomes fully selected and the undo history empty. When the current layer holds
  * fewer pixels than the new size, the back buffer starts transparent black instead of as a
  * copy of it. Failure text "NewSize Excpt". */

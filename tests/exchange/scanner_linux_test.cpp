@@ -114,6 +114,23 @@ TEST_F(ScannerTest, NoScannerMeansNothingIsAvailableChosenOrScanned) {
     EXPECT_EQ(state().NewRGBA.pixels.data(), nullptr);
 }
 
+// The backends' threads, pipes and timers live in the child each call runs SANE in, so many
+// calls leave the host's descriptors as they were.
+TEST_F(ScannerTest, ManyCallsLeaveNoDescriptorBehind) {
+    Configure({});
+    auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    ASSERT_EQ(ORV_IsTwain(), 1);
+    const auto before = openDescriptors();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(ORV_IsTwain(), 1);
+        ASSERT_EQ(ORV_TwainSelectSource(), 1);
+    }
+    ASSERT_EQ(ORV_TwainAcquire(), 1);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST_F(ScannerTest, AWhitePageArrivesOpaqueWhiteAtTheDevicesSize) {
     Configure({});
     EXPECT_EQ(ORV_IsTwain(), 1);

@@ -30,9 +30,12 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
+/* orvcore.dll exports each function under its decorated __stdcall name, "_ORV_CreateImage@20"
+ * (its list of exports says so; the library's own build marks nothing). A host that links the
+ * static library defines ORV_STATIC. */
 #  define ORV_CALL __stdcall
-#  if defined(ORV_BUILDING_LIBRARY)
-#    define ORV_EXPORT __declspec(dllexport)
+#  if defined(ORV_BUILDING_LIBRARY) || defined(ORV_STATIC)
+#    define ORV_EXPORT
 #  else
 #    define ORV_EXPORT __declspec(dllimport)
 #  endif

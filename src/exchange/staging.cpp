@@ -13,8 +13,7 @@ void CreateNewRGBA(EngineState& s, int width, int height) {
     s.NewRGBA.height = height;
     try {
         if (width <= 0 || height <= 0) throw std::bad_alloc();
-        s.NewRGBA.pixels =
-            kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        s.NewRGBA.pixels = kit::Buffer<std::uint8_t>::Allocate(kit::ElementCount(width, height, 4));
     } catch (...) {
         s.NewRGBA.pixels.reset();
         SetLastError(s, ORV_EXCPT(CreateNewRGBA));

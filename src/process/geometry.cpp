@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = kit::Buffer<std::uint8_t>;
 
-std::size_t PixelsOf(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
+std::size_t PixelsOf(int w, int h) { return kit::ElementCount(w, h); }
 
 kit::ImageView View(Bytes& b, int w, int h) { return {b.data(), w, h, 4, static_cast<std::ptrdiff_t>(w) * 4}; }
 

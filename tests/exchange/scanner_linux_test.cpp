@@ -261,7 +261,7 @@ TEST(ScannerFrames, GreyFramesFillAllThreeChannels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
-        os::ScannedPage page{3, 1, std::vector<std::uint8_t>(12, 9)};
+        os::ScannedPage page{3, 1, std::vector<std::uint8_t>(12, 9), {}};
         ASSERT_TRUE(
             os::StoreFrame({os::FrameKind::Gray, c.depth, static_cast<int>(c.line.size())}, c.line.data(), page));
         for (int x = 0; x < 3; ++x) {
@@ -271,7 +271,7 @@ TEST(ScannerFrames, GreyFramesFillAllThreeChannels) {
             EXPECT_EQ(page.rgba[4 * x + 3], 9);  // alpha is the caller's
         }
     }
-    os::ScannedPage page{3, 1, std::vector<std::uint8_t>(12, 9)};
+    os::ScannedPage page{3, 1, std::vector<std::uint8_t>(12, 9), {}};
     const std::uint8_t shortLine[2] = {};
     EXPECT_FALSE(os::StoreFrame({os::FrameKind::Gray, 8, 2}, shortLine, page));
     EXPECT_FALSE(os::StoreFrame({os::FrameKind::Gray, 4, 2}, shortLine, page));

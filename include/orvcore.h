@@ -697,8 +697,9 @@ ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAWidth(void);
 ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAHeight(void);
 /* Reads the file into the staging picture: 1 when it now holds the file's picture, else 0
  * (staging picture unchanged). Memory running out while decoding records "ReadFromFile Excpt"
- * (staging picture unchanged); if the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
- * is recorded, the result is 0 and the staging picture is empty with the file's size. */
+ * (staging picture unchanged); a decoded picture file becomes the staging picture itself. If
+ * the staging pixels for a rendered metafile cannot be allocated, "CreateNewRGBA Excpt" is
+ * recorded, the result is 0 and the staging picture is empty with the metafile's size. */
 ORV_EXPORT uint8_t ORV_CALL ORV_ReadFromFile(const char* path);
 /* Reads the file into a host buffer of width x height RGB24 pixels (rows of width x 3 bytes,
  * top row first): 1 when the file's picture has exactly that size, else 0 and the buffer is not

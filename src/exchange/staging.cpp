@@ -34,11 +34,15 @@ bool ReadDIBIntoNewRGBA(EngineState& s, std::span<const std::uint8_t> dib) {
     // Decoded before the staging picture is replaced, so that a bad DIB leaves it as it was.
     std::optional<kit::OwnedImage> picture = kit::DIBToRGBA(dib, 255);
     if (!picture) return false;
-    DeleteNewRGBA(s);
-    s.NewRGBA.width = picture->width;
-    s.NewRGBA.height = picture->height;
-    s.NewRGBA.pixels = std::move(picture->pixels);
+    AdoptNewRGBA(s, std::move(*picture));
     return true;
+}
+
+void AdoptNewRGBA(EngineState& s, kit::OwnedImage&& picture) {
+    DeleteNewRGBA(s);
+    s.NewRGBA.width = picture.width;
+    s.NewRGBA.height = picture.height;
+    s.NewRGBA.pixels = std::move(picture.pixels);
 }
 
 }  // namespace orv

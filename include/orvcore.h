@@ -30,9 +30,12 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
+/* orvcore.dll exports each function under its decorated __stdcall name, "_ORV_CreateImage@20"
+ * (its list of exports says so; the library's own build marks nothing). A host that links the
+ * static library defines ORV_STATIC. */
 #  define ORV_CALL __stdcall
-#  if defined(ORV_BUILDING_LIBRARY)
-#    define ORV_EXPORT __declspec(dllexport)
+#  if defined(ORV_BUILDING_LIBRARY) || defined(ORV_STATIC)
+#    define ORV_EXPORT
 #  else
 #    define ORV_EXPORT __declspec(dllimport)
 #  endif
@@ -52,11 +55,14 @@ extern "C" {
 /* ==== Image lifecycle and error text ================================================== */
 
 /* Sizes the image (a side below 0 or above 10000 becomes 100; 0 is accepted), the tool
- * buffers for tools up to toolBufferSize pixels, the mask (fully selected) and the undo back
- * buffer. No layer exists and none is current afterwards. An image that exists is released
- * first. A failed allocation records "CreateImage Excpt" and leaves the buffers made so far. */
+ * buffers for tools up to toolBufferSize pixels (held to 0..1000, the largest tool), the mask
+ * (fully selected) and the undo back buffer. No layer exists and none is current afterwards.
+ * An image that exists is released first. A failed allocation records "CreateImage Excpt" and
+ * leaves the buffers made so far; when the tool buffers are not all made, the tool buffer
+ * size is 0. */
 ORV_EXPORT void ORV_CALL ORV_CreateImage(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved);
-/* Rebuilds every image- and tool-sized buffer for a new size; the layers stay as they are.
+/* Rebuilds every image- and tool-sized buffer for a new size (the tool buffer size held as by
+ * ORV_CreateImage); the layers stay as they are.
  * The mask becomes fully selected and the undo history empty. When the current layer holds
  * fewer pixels than the new size, the back buffer starts transparent black instead of as a
  * copy of it. Failure text "NewSize Excpt". */
@@ -704,8 +710,9 @@ ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAWidth(void);
 ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAHeight(void);
 /* Reads the file into the staging picture: 1 when it now holds the file's picture, else 0
  * (staging picture unchanged). Memory running out while decoding records "ReadFromFile Excpt"
- * (staging picture unchanged); if the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
- * is recorded, the result is 0 and the staging picture is empty with the file's size. */
+ * (staging picture unchanged); a decoded picture file becomes the staging picture itself. If
+ * the staging pixels for a rendered metafile cannot be allocated, "CreateNewRGBA Excpt" is
+ * recorded, the result is 0 and the staging picture is empty with the metafile's size. */
 ORV_EXPORT uint8_t ORV_CALL ORV_ReadFromFile(const char* path);
 /* Reads the file into a host buffer of width x height RGB24 pixels (rows of width x 3 bytes,
  * top row first): 1 when the file's picture has exactly that size, else 0 and the buffer is not

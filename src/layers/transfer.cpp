@@ -169,7 +169,8 @@ void LoadRGBA32LayerCompressed(EngineState& s, const std::uint8_t* data, int dat
 
 void GetRGBA64Layer(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int layer) {
     LayerSlot* slot = SlotOrNone(s, layer);
-    if (slot == nullptr || buffer == nullptr || !PlaneCoversImage(s, *slot)) return;
+    // An image of no pixels has nothing to copy (and its plane no array to copy from).
+    if (slot == nullptr || buffer == nullptr || !PlaneCoversImage(s, *slot) || s.ImagePixels() == 0) return;
     const std::size_t bytes = Count(s.ImageWidth) * 8;
     if (rowStep == static_cast<std::ptrdiff_t>(bytes)) {
         std::memcpy(buffer, slot->Pixels.data(), bytes * Count(s.ImageHeight));

@@ -400,7 +400,8 @@ void Owner::Serve(Serving& s, const xcb_selection_request_event_t& request) {
                 : nullptr;
             if (pairs && pairs->format == 32) {
                 std::vector<xcb_atom_t> list(static_cast<std::size_t>(xcb_get_property_value_length(pairs.get())) / 4);
-                std::memcpy(list.data(), xcb_get_property_value(pairs.get()), list.size() * 4);
+                // An empty list (another program's to send) has no array to copy into.
+                if (!list.empty()) std::memcpy(list.data(), xcb_get_property_value(pairs.get()), list.size() * 4);
                 for (std::size_t i = 0; i + 1 < list.size(); i += 2)
                     if (list[i] == s.atoms.multiple || !Convert(s, request.requestor, list[i], list[i + 1]))
                         list[i] = XCB_ATOM_NONE;

@@ -1,5 +1,6 @@
 #include "process/effects/forms.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/error.h"
@@ -18,8 +19,9 @@ void EffectContext::ReadLayerIntoSrc32() {
 void EffectContext::Load32(const std::uint8_t* rgba) {
     const LayerSlot* slot = s_.layers.CurrentSlot;
     if (slot == nullptr) return;
-    LoadRGBA32Layer(s_, rgba, static_cast<std::ptrdiff_t>(a_.W) * 4, s_.layers.CurrentLayer, slot->Width, slot->Height,
-                    1);
+    // The picture is image-sized; a larger layer takes only the image's area of it.
+    LoadRGBA32Layer(s_, rgba, static_cast<std::ptrdiff_t>(a_.W) * 4, s_.layers.CurrentLayer, std::min(slot->Width, a_.W),
+                    std::min(slot->Height, a_.H), 1);
 }
 
 void EffectContext::Load24(const std::uint8_t* rgb) { LoadRGB24(s_, rgb, static_cast<std::ptrdiff_t>(a_.W) * 3); }

@@ -136,6 +136,24 @@ TEST_F(EffectDispatch, NothingHappensWithoutBothBuffersOrWithUnknownNames) {
     EXPECT_EQ(Pixels64(1), before);
 }
 
+// A current layer larger than the image takes the effect over the image's area only; its other
+// rows stay as they were (the sanitizer build checks that no picture is read past its end).
+TEST_F(EffectDispatch, ALayerLargerThanTheImageChangesOnlyTheImageArea) {
+    MakeEffectImage(6, 3);
+    ORV_CreateLayer(2, 6, 5);
+    ORV_SetLayer(2);
+    ORV_Clear(10, 20, 30, 255);
+    std::vector<std::uint8_t> before(6 * 5 * 8);
+    ORV_GetRGBA64Layer(before.data(), 6 * 8, 2);
+    for (const CatalogueEntry& e : EffectCatalogue()) {
+        if (!e.built()) continue;
+        Process(e.name);
+    }
+    std::vector<std::uint8_t> after(before.size());
+    ORV_GetRGBA64Layer(after.data(), 6 * 8, 2);
+    EXPECT_TRUE(std::equal(before.begin() + 6 * 3 * 8, before.end(), after.begin() + 6 * 3 * 8));
+}
+
 // Values at the ends of their ranges and far beyond, on the smallest picture and on a wide
 // one: every built effect gives a defined result (the sanitizer build checks the rest).
 TEST_F(EffectDispatch, ExtremeValuesAndSizesAreHarmless) {

@@ -38,8 +38,7 @@ struct OwnedImage {
     kit::ImageView view{};
 
     OwnedImage(int width, int height)
-        : bytes(kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                                                    4)),
+        : bytes(kit::Buffer<std::uint8_t>::Allocate(kit::ElementCount(width, height, 4))),
           view{bytes.data(), width, height, 4, static_cast<std::ptrdiff_t>(width) * 4} {}
 };
 
@@ -101,8 +100,7 @@ void SetOpaque(const kit::ImageView& picture) { SetAlphaRGBA32(picture.data, pic
 // plane), the layer's alpha kept.
 void CompositeOntoLayer(EffectContext& c, const kit::ImageView& picture, int kind, int opacity) {
     const int w = c.W(), h = c.H();
-    kit::Buffer<std::uint16_t> plane =
-        kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    kit::Buffer<std::uint16_t> plane = kit::Buffer<std::uint16_t>::Allocate(kit::ElementCount(w, h, 4));
     ConvertRGBA32ToRGBA64(picture.data, plane.data(), w, h);
     LayerSlot* slot = CurrentImageSlot(c.state());
     if (slot == nullptr) return;
@@ -139,7 +137,7 @@ void CharcoalSteps(EffectContext& c) {
     kit::SwapRedBlue(src);
     if (!run.RunOnImage(src)) return;
     kit::SwapRedBlue(src);
-    InvertAlphaRGBA32(src.data, static_cast<std::size_t>(c.W()) * static_cast<std::size_t>(c.H()));
+    InvertAlphaRGBA32(src.data, kit::ElementCount(c.W(), c.H()));
     CompositeOntoLayer(c, src, kBlendKindDodge, 255);
     c.ReadLayerIntoSrc32();
     if (kit::MinimumFilter(src, c.Dst32(), Trunc(a.P3() * Single(0.2f)), 15)) c.Load32(c.Dst32().data);

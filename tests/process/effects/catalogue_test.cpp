@@ -145,17 +145,14 @@ TEST_F(EffectDispatch, ALayerLargerThanTheImageChangesOnlyTheImageArea) {
     ORV_Clear(10, 20, 30, 255);
     std::vector<std::uint8_t> before(6 * 5 * 8);
     ORV_GetRGBA64Layer(before.data(), 6 * 8, 2);
-    for (const CatalogueEntry& e : EffectCatalogue()) {
-        if (!e.built()) continue;
-        Process(e.name);
-    }
+    for (const CatalogueEntry& e : EffectCatalogue()) Process(e.name);
     std::vector<std::uint8_t> after(before.size());
     ORV_GetRGBA64Layer(after.data(), 6 * 8, 2);
     EXPECT_TRUE(std::equal(before.begin() + 6 * 3 * 8, before.end(), after.begin() + 6 * 3 * 8));
 }
 
 // Values at the ends of their ranges and far beyond, on the smallest picture and on a wide
-// one: every built effect gives a defined result (the sanitizer build checks the rest).
+// one: every effect gives a defined result (the sanitizer build checks the rest).
 TEST_F(EffectDispatch, ExtremeValuesAndSizesAreHarmless) {
     const std::int32_t ends[] = {0, -1000, 1000, INT_MAX, INT_MIN};
     // The slowest effects grow with their values: at INT_MAX they are still bounded by the

@@ -500,7 +500,8 @@ ORV_EXPORT void ORV_CALL ORV_IPLMaskEllipse(int32_t x1, int32_t y1, int32_t x2, 
  *   "Color Range", "Luminance Range", "Hue Range"  the range selections above with
  *                     range = tolerance.
  * Any other name, a click outside the image or no current layer picks nothing. Works on
- * SrcBuffer32, which it frees (the layer is never written). Failure text "IPLMaskWand Excpt". */
+ * SrcBuffer32, which it frees (the layer is never written). Failure text "IPLMaskWand Excpt";
+ * a working copy that cannot be made records "IPLAllocSrcBuffer32 Excpt" and picks nothing. */
 ORV_EXPORT void ORV_CALL ORV_IPLMaskWand(int32_t x, int32_t y, int32_t tolerance, int32_t level, const char* mode);
 
 /* ==== Imaging kit start-up and processing buffers ======================================= */

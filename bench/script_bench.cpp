@@ -118,7 +118,7 @@ void TexturizeEmboss(benchmark::State& state) {
         ORV_IPLImageProcess(0, "Texturize Emboss Other", 0, 250, 400, 600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                             script.c_str());
     ORV_DeleteImage();
-    state.SetLabel("ReadWritePass/real_time");
+    state.SetLabel("PictureReadWritePass/real_time");
 }
 
 #if defined(ORV_BENCH_HAVE_OPENCV)
@@ -149,7 +149,9 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark("RemapSpin", Remap, &kSpin)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("RemapTwirl", Remap, &kTwirl)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
-    benchmark::RegisterBenchmark("PictureReadWritePass", PictureReadWritePass)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("PictureReadWritePass", PictureReadWritePass)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("Plasma", Generator, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("PerlinNoise", Generator, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("TexturizeEmboss", TexturizeEmboss)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -136,27 +136,22 @@ constexpr std::array<CatalogueEntry, kEffectCount> kCatalogue{{
     {"Displacement Bump Other", Sequence{DisplacementBumpSteps}},
 }};
 
-// Every entry has its handler (an RgbForm one of its two), checked as the library builds.
+// An entry's handler is set (an RgbForm one of its two).
 struct HasHandler {
-    constexpr bool operator()(const FilterToDst& f) const { return f.run != nullptr; }
-    constexpr bool operator()(const LayerInPlace& f) const { return f.run != nullptr; }
-    constexpr bool operator()(const RgbForm& f) const { return (f.inPlace != nullptr) != (f.toDst != nullptr); }
-    constexpr bool operator()(const TransformForm& f) const { return f.add != nullptr; }
-    constexpr bool operator()(const ScriptForm& f) const { return f.call != nullptr; }
-    constexpr bool operator()(const ScriptTwoPass& f) const { return f.call != nullptr; }
-    constexpr bool operator()(const Sequence& f) const { return f.run != nullptr; }
+    bool operator()(const FilterToDst& f) const { return f.run != nullptr; }
+    bool operator()(const LayerInPlace& f) const { return f.run != nullptr; }
+    bool operator()(const RgbForm& f) const { return (f.inPlace != nullptr) != (f.toDst != nullptr); }
+    bool operator()(const TransformForm& f) const { return f.add != nullptr; }
+    bool operator()(const ScriptForm& f) const { return f.call != nullptr; }
+    bool operator()(const ScriptTwoPass& f) const { return f.call != nullptr; }
+    bool operator()(const Sequence& f) const { return f.run != nullptr; }
 };
-
-constexpr bool EveryEntryHasItsHandler() {
-    for (const CatalogueEntry& e : kCatalogue)
-        if (!std::visit(HasHandler{}, e.handler)) return false;
-    return true;
-}
-static_assert(EveryEntryHasItsHandler());
 
 }  // namespace
 
 std::span<const CatalogueEntry> EffectCatalogue() { return kCatalogue; }
+
+bool CatalogueEntry::hasHandler() const { return std::visit(HasHandler{}, handler); }
 
 // The names are distinct (the catalogue test holds them to it), so the first match is the
 // only one.

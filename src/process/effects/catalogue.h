@@ -22,6 +22,9 @@ struct CatalogueEntry {
     EffectHandler handler;
 
     constexpr EffectForm form() const { return static_cast<EffectForm>(handler.index()); }
+    // True when the handler is set (an RgbForm one of its two); the catalogue test holds every
+    // entry to it.
+    bool hasHandler() const;
 };
 
 inline constexpr int kEffectCount = 121;

@@ -21,7 +21,10 @@ TEST(EffectCatalogue, HoldsTheNamesInTheirOrderOfComparison) {
     const auto catalogue = EffectCatalogue();
     ASSERT_EQ(catalogue.size(), 121u);
     std::set<std::string> names;
-    for (const CatalogueEntry& e : catalogue) names.insert(e.name);
+    for (const CatalogueEntry& e : catalogue) {
+        names.insert(e.name);
+        EXPECT_TRUE(e.hasHandler()) << e.name;
+    }
     EXPECT_EQ(names.size(), 121u) << "names are distinct";
     EXPECT_STREQ(catalogue[0].name, "Charcoal");
     EXPECT_STREQ(catalogue[3].name, "Blur");

@@ -2,7 +2,8 @@
 //
 // Every large buffer goes through AllocateBytes so that a failed allocation is a clean
 // std::bad_alloc (never a crash, also under the sanitizers, whose operator new aborts),
-// the size computation cannot overflow, and tests can make the n-th allocation fail.
+// the size computation cannot overflow, and tests can make the n-th allocation fail
+// (FailAllocationAfter, kit/test_hooks.h).
 #pragma once
 
 #include <cstddef>
@@ -12,14 +13,13 @@
 #include <new>
 #include <utility>
 
+#include "kit/test_hooks.h"  // FailAllocationAfter, which tests pair with these buffers
+
 namespace orv::kit {
 
 // Zeroed block of `count` elements of `elementSize` bytes; throws std::bad_alloc when the
 // product overflows or the memory is not there. Release with std::free.
 void* AllocateBytes(std::size_t count, std::size_t elementSize);
-
-// Test hook: the allocation `n` calls from now fails (1 = the next one); 0 turns it off.
-void FailAllocationAfter(int n);
 
 struct FreeDeleter {
     void operator()(void* p) const noexcept { std::free(p); }

@@ -7,122 +7,32 @@
 // quotient's guess) one group ahead of its colour rule and mix, so that the two chains
 // overlap. The compositor checks these loops against the one-pixel arithmetic.
 //
-// Everything here has internal linkage: the header is compiled once per instruction set, by
-// files that include nothing else of the engine.
+// Written once against Ops and compiled once per level, by blend_vector_{scalar,sse2,avx2}.cpp,
+// each after its level's ops header; the quotient kinds and kinds 30 and 31 are AVX2 only,
+// and the other levels leave them to the caller. Everything here has internal linkage, and
+// those files include nothing else of the engine.
 #pragma once
 
 #include <cstdint>
 
+#include "kit/simd/lanes.h"
 #include "layers/blend_vector_api.h"
 
 namespace orv::blend_vector {
 namespace {
 
-// ---- the operations, once per instruction set ------------------------------------------------
+using simd::Full;
+using simd::Less;
+using simd::Max;
+using simd::Min;
+using simd::Not;
+using simd::Ops;
+using simd::Select;
+using simd::V;
+using simd::Zero;
 
-#if defined(ORV_BLEND_VECTOR_AVX2)
-struct Ops {
-    using V = __m256i;
-    static constexpr int kPixels = 4;
-    static V Load(const std::uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
-    static void Store(std::uint16_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-    static V Splat(std::uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-    static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
-    static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
-    static V AddSat(V a, V b) { return _mm256_adds_epu16(a, b); }
-    static V SubSat(V a, V b) { return _mm256_subs_epu16(a, b); }
-    static V MulHi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-    static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
-    template <int N>
-    static V Shr(V a) {
-        return _mm256_srli_epi16(a, N);
-    }
-    template <int N>
-    static V Shl(V a) {
-        return _mm256_slli_epi16(a, N);
-    }
-    static V And(V a, V b) { return _mm256_and_si256(a, b); }
-    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
-    static V AndNot(V mask, V b) { return _mm256_andnot_si256(mask, b); }
-    static V Eq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
-    static V GtSigned(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
-    // One byte shuffle in place of two word shuffles.
-    static V AlphaOfEachPixel(V a) {
-        const long long first = 0x0706070607060706ll, second = 0x0F0E0F0E0F0E0F0Ell;
-        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
-    }
-    static V AlphaLanes() { return _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
-    static V Select(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
-    // The alpha lane of each pixel from alpha, the colour lanes from colour.
-    static V JoinAlpha(V alpha, V colour) { return _mm256_blend_epi16(colour, alpha, 0x88); }
-    static V Splat32(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
-    static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
-    static V MulAddPairs(V a, V b) { return _mm256_madd_epi16(a, b); }
-    static V SwapPairs32(V a) { return _mm256_shuffle_epi32(a, 0xB1); }
-    static V MulEvenU32(V a, V b) { return _mm256_mul_epu32(a, b); }
-    template <int N>
-    static V Shr64(V a) {
-        return _mm256_srli_epi64(a, N);
-    }
-    static V FirstOfEachPixel(V a) {
-        const long long first = 0x0100010001000100ll, second = 0x0908090809080908ll;
-        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
-    }
-};
-#else
-struct Ops {
-    using V = __m128i;
-    static constexpr int kPixels = 2;
-    static V Load(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
-    static void Store(std::uint16_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
-    static V Splat(std::uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
-    static V Add(V a, V b) { return _mm_add_epi16(a, b); }
-    static V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
-    static V AddSat(V a, V b) { return _mm_adds_epu16(a, b); }
-    static V SubSat(V a, V b) { return _mm_subs_epu16(a, b); }
-    static V MulHi(V a, V b) { return _mm_mulhi_epu16(a, b); }
-    static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
-    template <int N>
-    static V Shr(V a) {
-        return _mm_srli_epi16(a, N);
-    }
-    template <int N>
-    static V Shl(V a) {
-        return _mm_slli_epi16(a, N);
-    }
-    static V And(V a, V b) { return _mm_and_si128(a, b); }
-    static V Or(V a, V b) { return _mm_or_si128(a, b); }
-    static V AndNot(V mask, V b) { return _mm_andnot_si128(mask, b); }
-    static V Eq(V a, V b) { return _mm_cmpeq_epi16(a, b); }
-    static V GtSigned(V a, V b) { return _mm_cmpgt_epi16(a, b); }
-    static V AlphaOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
-    static V AlphaLanes() { return _mm_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
-    static V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
-    static V JoinAlpha(V alpha, V colour) { return Select(AlphaLanes(), alpha, colour); }
-    static V Splat32(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
-    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
-    static V MulAddPairs(V a, V b) { return _mm_madd_epi16(a, b); }
-    static V SwapPairs32(V a) { return _mm_shuffle_epi32(a, 0xB1); }
-    static V MulEvenU32(V a, V b) { return _mm_mul_epu32(a, b); }
-    template <int N>
-    static V Shr64(V a) {
-        return _mm_srli_epi64(a, N);
-    }
-    static V FirstOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0), 0); }
-};
-#endif
-
-using V = Ops::V;
-
-inline V Full() { return Ops::Splat(0xFFFF); }
-inline V Not(V a) { return Ops::Sub(Full(), a); }
-// Masks are whole lanes of ones or zeros.
-inline V Select(V mask, V yes, V no) { return Ops::Select(mask, yes, no); }
-inline V Zero() { return Ops::Splat(0); }
-// Unsigned comparison through the sign flip.
-inline V Less(V a, V b) { return Ops::GtSigned(Ops::Sub(b, Ops::Splat(0x8000)), Ops::Sub(a, Ops::Splat(0x8000))); }
-inline V Min(V a, V b) { return Ops::Sub(a, Ops::SubSat(a, b)); }
-inline V Max(V a, V b) { return Ops::Add(b, Ops::SubSat(a, b)); }
+// Pixels per vector.
+constexpr int kPixels = Ops::kLanes / 4;
 
 // (((t * s) >> 8) + ((u * d) >> 8)) >> 8, the shared mix.
 inline V Mix(V t, V s, V u, V d) {
@@ -163,7 +73,7 @@ inline V TexturizeBy(V lightness, V b) {
 // The source's lightness as an emboss over the colour d below.
 inline V Emboss(V s, V d) { return TexturizeBy<true>(Lightness(s), d); }
 
-#if defined(ORV_BLEND_VECTOR_AVX2)
+#if ORV_SIMD_TARGET == ORV_SIMD_AVX2
 // The quotient kinds. Each quotient n / d, held to 0xFFFF, comes from a single-precision guess
 // q0 = trunc(n * R), R an approximate reciprocal of d made a little too large, so that q0 is
 // the floor or one more; one comparison of q0 * d with n, in 16-bit halves, then makes it
@@ -462,7 +372,7 @@ template <int Kind>
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
-    constexpr int n = Ops::kPixels;
+    constexpr int n = kPixels;
     if (pixels < n) return 0;
     V s, a, backdrop, alpha;
     Guess guess{};
@@ -505,7 +415,7 @@ int RunKind(const VectorSpan& span) {
 // >> 16, as a merge through a layer mask reads them; returns how many were done.
 int MaskAlphas(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out) {
     int i = 0;
-    for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
+    for (; i + kPixels <= pixels; i += kPixels) {
         if ((i & 7) == 0) {
             PrefetchAhead(source + i * 4, kPrefetchAhead);
             PrefetchAhead(mask + i * 4, kPrefetchAhead);
@@ -518,7 +428,7 @@ int MaskAlphas(const std::uint16_t* source, const std::uint16_t* mask, int pixel
 }
 
 // Kinds 30 and 31, AVX2 only; elsewhere they are left to the caller.
-#if defined(ORV_BLEND_VECTOR_AVX2)
+#if ORV_SIMD_TARGET == ORV_SIMD_AVX2
 #  include "layers/blend_vector_unclamped.h"
 #else
 template <int Kind>

@@ -85,10 +85,10 @@ struct SmoothLum {
 template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int RunSmoothLum(const VectorSpan& span) {
     using K = SmoothLum<Kind>;
-    constexpr int kBlock = 16;               // vectors
-    constexpr int kStep = Ops::kPixels * 4;  // values per vector
+    constexpr int kBlock = 16;          // vectors
+    constexpr int kStep = kPixels * 4;  // values per vector
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(span.opacity << 8));
-    const int whole = span.pixels / Ops::kPixels;
+    const int whole = span.pixels / kPixels;
     V colours[kBlock], alphas[kBlock];
     for (int start = 0; start < whole; start += kBlock) {
         const int n = whole - start < kBlock ? whole - start : kBlock;
@@ -122,7 +122,7 @@ int RunSmoothLum(const VectorSpan& span) {
             Ops::Store(dst + j * kStep, Ops::JoinAlpha(alpha, y));
         }
     }
-    return whole * Ops::kPixels;
+    return whole * kPixels;
 }
 
 template <int Kind>

@@ -169,7 +169,7 @@ LayerMaskChoice LayerMaskFor(const EngineState& s, int layer) {
     const auto above = static_cast<unsigned>(layer) + 1u;
     if (static_cast<unsigned>(layer) >= static_cast<unsigned>(s.layers.TopLayer) || above >= kLayerSlots) return {};
     const LayerSlot& m = s.layers.Layers[above];
-    if (m.BlendKind != kBlendKindLayerMask || m.Visible == 0) return {};
+    if (!IsKind(m.BlendKind, BlendKind::LayerMask) || m.Visible == 0) return {};
     const ConstPlane64 plane = ImageAreaOf(s, m);
     if (plane.empty()) return {};
     return {plane, kMaskModeLayerMask};

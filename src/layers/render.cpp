@@ -52,12 +52,13 @@ const std::uint16_t* CoveringPlane(const EngineState& s, const LayerSlot& slot) 
 const std::uint16_t* ViewMaskFor(const EngineState& s, int l, int top) {
     if (l >= top || l + 1 >= kLayerSlots) return nullptr;
     const LayerSlot& m = s.layers.Layers[static_cast<std::size_t>(l + 1)];
-    if (m.BlendKind != kBlendKindLayerMask || m.Visible == 0) return nullptr;
+    if (!IsKind(m.BlendKind, BlendKind::LayerMask) || m.Visible == 0) return nullptr;
     return CoveringPlane(s, m);
 }
 
 ViewLayer MakeViewLayer(const std::uint16_t* plane, const std::uint16_t* mask, int kind, int opacity, bool current) {
-    return {plane, mask, kind, static_cast<u32>(std::clamp(opacity, 0, 256)), current && kind == kBlendKindTexturize3};
+    return {plane, mask, kind, static_cast<u32>(std::clamp(opacity, 0, 256)),
+            current && IsKind(kind, BlendKind::Texturize3)};
 }
 
 Composition Gather(const EngineState& s) {

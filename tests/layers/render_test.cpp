@@ -105,7 +105,7 @@ TEST_F(Render, EveryKindIsTheMergeOntoAnOpaqueBackground) {
     fillRandom(2);
     ForEachSimdLevel([&](simd::Level) {
         for (int kind = 0; kind < kBlendKindCount; ++kind) {
-            if (kind == kBlendKindTexturize3) continue;
+            if (IsKind(kind, BlendKind::Texturize3)) continue;
             ORV_SetLayerOptions(2, 1, 0, 80, kBlendNames[static_cast<std::size_t>(kind)].data());
             Draw(0, 0, 37, 2, 37, 2);
             std::vector<std::uint16_t> merged(Pixels64(1));

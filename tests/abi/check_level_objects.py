@@ -14,8 +14,9 @@ for obj in objects:
     out = subprocess.run([nm, "-C", "--defined-only", obj], check=True, capture_output=True, text=True).stdout
     for line in out.splitlines():
         parts = line.split(maxsplit=2)
-        # Weak (W, V), unique (u) and indirect-function (i) symbols are the mergeable ones.
-        if len(parts) == 3 and parts[1] in ("W", "V", "u", "i"):
+        # Weak (W, V), unique (u) and indirect-function (i) symbols are the mergeable ones; the
+        # exception tables' reference to the personality routine is data, the same everywhere.
+        if len(parts) == 3 and parts[1] in ("W", "V", "u", "i") and not parts[2].startswith("DW.ref."):
             shared.append(f"{obj}: {parts[2]}")
 print("\n".join(shared) if shared else f"{len(objects)} level files, none defines a mergeable symbol")
 sys.exit(1 if shared or not objects else 0)

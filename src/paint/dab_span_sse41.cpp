@@ -33,9 +33,10 @@ inline __m128i SpreadCoverage(const std::uint32_t* cov) {
 // kHoles: coverage with holes (grit) jumps between none and full from pixel to pixel, which
 // would mispredict the shortcuts for empty and fully covered pairs; there a pair with neither
 // partial coverage is one select between the destination and the source instead.
+// Kept out of line: both forms inlined into one entry point run a tenth slower.
 template <bool kHoles>
-void CompositeSpanOf(const std::uint32_t* cov, std::uint16_t* p, int count, const MixPixel& S, bool erase,
-                     bool alphaLock) {
+[[gnu::noinline]] void CompositeSpanOf(const std::uint32_t* cov, std::uint16_t* p, int count, const MixPixel& S,
+                                       bool erase, bool alphaLock) {
     const auto c = [](std::uint32_t v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
     const __m128i s = _mm_setr_epi16(c(S.R), c(S.G), c(S.B), c(S.A), c(S.R), c(S.G), c(S.B), c(S.A));
     const __m128i ones = _mm_set1_epi16(-1);  // 0xFFFF

@@ -18,15 +18,17 @@
 #include "kit/resample.h"
 
 #if defined(ORV_BENCH_HAVE_VIPS)
-#  include <vips/vips.h>
+#  include "vips_run.h"
 #endif
+
+#include "photo_like_picture.h"
 
 namespace {
 
 using orv::kit::ImageView;
 using orv::kit::ResampleFilter;
 
-constexpr int kWidth = 4000, kHeight = 3000;
+constexpr int kWidth = orv::bench::kPictureWidth, kHeight = orv::bench::kPictureHeight;
 
 struct Job {
     const char* name;  // as the Pillow script spells it
@@ -41,24 +43,7 @@ const Job kJobs[] = {
     {"bicubic", ResampleFilter::Bicubic, 8000, 6000, "up"},    {"bilinear", ResampleFilter::Bilinear, 8000, 6000, "up"},
 };
 
-// A photograph-like input: smooth gradients with fine detail, and a varying alpha.
-const std::vector<std::uint8_t>& Input() {
-    static const std::vector<std::uint8_t> picture = [] {
-        std::vector<std::uint8_t> p(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        std::uint32_t noise = 12345;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                noise = noise * 1664525u + 1013904223u;
-                std::uint8_t* q = &p[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-                q[0] = static_cast<std::uint8_t>(x * 255 / kWidth + (noise >> 29));
-                q[1] = static_cast<std::uint8_t>(y * 255 / kHeight + (noise >> 28 & 7));
-                q[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-                q[3] = static_cast<std::uint8_t>(255 - ((x / 64 + y / 64) % 2) * 64);
-            }
-        return p;
-    }();
-    return picture;
-}
+const std::vector<std::uint8_t>& Input() { return orv::bench::PhotoLikePicture(); }
 
 std::string Name(const char* who, const Job& j) { return std::string(who) + "/" + j.name + "/" + j.direction; }
 
@@ -125,20 +110,12 @@ void Vips(benchmark::State& state, const Job* job, bool reduce) {
         state.SkipWithError("libvips did not start");
         return;
     }
-    const auto& input = Input();
     const double scale = static_cast<double>(job->width) / kWidth;
-    for (auto _ : state) {
-        VipsImage* in = vips_image_new_from_memory(input.data(), input.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
-        VipsImage* out = nullptr;
-        const int failed = reduce ? vips_reduce(in, &out, 1 / scale, 1 / scale, "kernel", KernelOf(*job), nullptr)
-                                  : vips_resize(in, &out, scale, "kernel", KernelOf(*job), nullptr);
-        std::size_t size = 0;
-        void* pixels = failed ? nullptr : vips_image_write_to_memory(out, &size);
-        if (pixels == nullptr) state.SkipWithError(vips_error_buffer());
-        g_free(pixels);
-        if (out != nullptr) g_object_unref(out);
-        g_object_unref(in);
-    }
+    for (auto _ : state)
+        orv::bench::RunVips(state, [&](VipsImage* in, VipsImage** out) {
+            return reduce ? vips_reduce(in, out, 1 / scale, 1 / scale, "kernel", KernelOf(*job), nullptr)
+                          : vips_resize(in, out, scale, "kernel", KernelOf(*job), nullptr);
+        });
 }
 #endif
 

@@ -62,7 +62,12 @@ void Dabs(benchmark::State& state, Variant v) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kDabsPerIteration);
-    const std::string tip = "/" + std::to_string(size) + "/" + std::to_string(softness);
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in `"/" + std::string`
+    // (-Wrestrict) and would stop the Release build.
+    std::string tip = "/";
+    tip += std::to_string(size);
+    tip += '/';
+    tip += std::to_string(softness);
 #ifdef ORV_BENCH_WITH_REFERENCE
     state.SetLabel("ReferenceDab" + tip);
 #else

@@ -2,11 +2,14 @@
 // The label of each benchmark names its baseline; bench/ratios.py prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "api/engine_instance.h"
 #include "orvcore.h"
+#include "os/clipboard.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -33,7 +36,13 @@ void Memcpy(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(Memcpy)->Arg(kPixels * 4)->Arg(kPixels * 8)->Arg(kPixels * 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Memcpy)
+    ->Arg(kPixels * 4)
+    ->Arg(kPixels * 8)
+    ->Arg(kPixels * 10)
+    ->Arg(kPixels * 14)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void LoadRGBA32(benchmark::State& state) {
     MakeImage();
@@ -79,5 +88,45 @@ void SaveUndoBuffer(benchmark::State& state) {
     ORV_DeleteImage();
 }
 BENCHMARK(SaveUndoBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A private display for the clipboard, started on first use and ended with the program.
+bool StartDisplay() {
+    static orv_xvfb server{-1, -1};
+    static const bool started = [] {
+        if (!orv_xvfb_available() || !orv_xvfb_start(&server, "640x480x24")) return false;
+        std::atexit([] {
+            orv::os::CloseClipboard();
+            orv_xvfb_stop(&server);
+        });
+        return true;
+    }();
+    return started;
+}
+
+// Copying the layer to the clipboard and pasting it back at (0, 0), through the mask (active
+// and fully selected, as after ORV_CreateImage). The traffic it cannot avoid: the layer read
+// (8 bytes a pixel), the mask read (2) and the 8-bit picture written (4) on the way out; the
+// picture read (4), the mask read (2) and the layer written (8) on the way back. 28 bytes a
+// pixel, as much as a memcpy of 14 bytes a pixel reads and writes.
+void ClipboardRoundTrip(benchmark::State& state) {
+    if (!StartDisplay()) {
+        state.SkipWithError("Xvfb is not installed (scripts/install-deps installs it)");
+        return;
+    }
+    MakeImage();
+    std::vector<std::uint8_t> picture(kPixels * 4);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i * 7 + (i >> 14));
+    ORV_LoadRGBA32(picture.data(), kSide * 4, 0);
+    for (auto _ : state) {
+        ORV_ToClipboard();
+        if (ORV_FromClipboardInto(0, 0) != 1) {
+            state.SkipWithError("the paste found no picture");
+            break;
+        }
+    }
+    state.SetLabel("Memcpy/" + std::to_string(kPixels * 14));
+    ORV_DeleteImage();
+}
+BENCHMARK(ClipboardRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,7 +7,8 @@
  * interface in host buffers that the host owns and lends for the duration of one call.
  *
  * Conventions that hold for every function:
- *  - Calls come one at a time from one thread. Nothing here starts a thread.
+ *  - Calls come one at a time from one thread. Nothing here starts a thread, except the one
+ *    that keeps a copied picture on offer on the clipboard (see ORV_ToClipboard).
  *  - Failures never end in a crash or an exception: a call that cannot do its work returns
  *    its "nothing" value (0, -1 for a colour word, or no effect) and, where stated, records a
  *    text that ORV_GetLastError returns. Nothing clears that text but ORV_SetLastError.
@@ -51,11 +52,14 @@ extern "C" {
 /* ==== Image lifecycle and error text ================================================== */
 
 /* Sizes the image (a side below 0 or above 10000 becomes 100; 0 is accepted), the tool
- * buffers for tools up to toolBufferSize pixels, the mask (fully selected) and the undo back
- * buffer. No layer exists and none is current afterwards. An image that exists is released
- * first. A failed allocation records "CreateImage Excpt" and leaves the buffers made so far. */
+ * buffers for tools up to toolBufferSize pixels (held to 0..1000, the largest tool), the mask
+ * (fully selected) and the undo back buffer. No layer exists and none is current afterwards.
+ * An image that exists is released first. A failed allocation records "CreateImage Excpt" and
+ * leaves the buffers made so far; when the tool buffers are not all made, the tool buffer
+ * size is 0. */
 ORV_EXPORT void ORV_CALL ORV_CreateImage(void* hostWindow, int32_t width, int32_t height, int32_t toolBufferSize, int32_t reserved);
-/* Rebuilds every image- and tool-sized buffer for a new size; the layers stay as they are.
+/* Rebuilds every image- and tool-sized buffer for a new size (the tool buffer size held as by
+ * ORV_CreateImage); the layers stay as they are.
  * The mask becomes fully selected and the undo history empty. When the current layer holds
  * fewer pixels than the new size, the back buffer starts transparent black instead of as a
  * copy of it. Failure text "NewSize Excpt". */
@@ -236,7 +240,8 @@ ORV_EXPORT void ORV_CALL ORV_SetGridSpacing(int32_t spacing);
  * gritSize > 0 (cells of gritSize pixels; a cell is seeded where a noise byte is below
  * gritCoverage, a pixel of it filled where one is below gritFill), replaces them by crops of
  * the grey gritPicture when that names a readable picture larger than the tool + 25 pixels,
- * and builds the tip from tipPicture (greyed, resampled to the tool size, scaled by
+ * and builds the tip from tipPicture (resampled to the tool size, turned counter-clockwise
+ * about its centre by tipEffectValue degrees, held to -360..360, greyed and scaled by
  * tipStrength) or as a disc with a soft edge of softness/255 of its radius, inverted to a
  * ring when invertTip is not 0. A path shorter than 2 characters or null means none; a
  * picture that cannot be used is skipped silently. Nothing is built without an image or when
@@ -519,6 +524,15 @@ ORV_EXPORT void ORV_CALL ORV_IPLSetSrcBuffer32(const uint8_t* rgba);
 /* Refills SrcBuffer32 from the current layer; nothing when it is not there. */
 ORV_EXPORT void ORV_CALL ORV_IPLUpdateSrcBuffer32(void);
 
+/* Extension (not one of the 210 calls): the effect script file that "Charcoal" reads. By
+ * default it is the installed one: on Windows the fixed path c:\temp\charcoal_filter.isf; on
+ * Linux share/orvcore/scripts/charcoal_filter.isf beside the library's own installation (its
+ * folder's ../share), else under the prefix it was built for. A path sets another file
+ * (copied; a file that cannot be read makes "Charcoal" change nothing). An empty path means
+ * no script: "Charcoal" then changes nothing. Null returns to the installed script. A path
+ * longer than 4095 bytes is ignored and the setting stays as it was. */
+ORV_EXPORT void ORV_CALL ORV_SetCharcoalScriptPath(const char* path);
+
 /* ==== Geometry ========================================================================== */
 
 /* Resize, crop, the quarter turns and the mirrors work on every layer from slot 1 up to
@@ -563,6 +577,53 @@ ORV_EXPORT void ORV_CALL ORV_IPLPan(int32_t dx, int32_t dy, int32_t edgeMode, in
 ORV_EXPORT void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
 
 /* ==== Effects =========================================================================== */
+
+/* Applies one named effect to the current layer, through the mask (a mask that selects
+ * nothing leaves the layer unchanged). The name is compared exactly, case included, with the
+ * 121 names of the catalogue; any other name, or a null one, changes nothing. Nothing at all
+ * happens unless SrcBuffer32 and DstBuffer32 exist at the image size and the current layer is
+ * image-sized. The values, in order:
+ *   reserved      not read;
+ *   n3            passed on (seeds of the later script effects);
+ *   p1..p6        slider values in tenths: each becomes P = value x 0.1 as a float; most
+ *                 effects read P as a percentage 0..100 and hold what they compute from it to
+ *                 the operation's range, so values beyond 0..1000 (negative, up to 2^31 - 1)
+ *                 act as the nearest end of that range;
+ *   n10, n11      passed on (cell sizes, counts, seeds: 0 draws a fresh one);
+ *   f12, f13      flags: only the low byte is read;
+ *   four values   not read;
+ *   red, green, blue  a colour, each its low byte;
+ *   scriptPath    the effect script of the texture families (not read yet).
+ * Effects that work from SrcBuffer32 as the host left it ("Blur", "Blur More",
+ * "Gaussian Blur", "Motion Blur", "Radial Blur", "Zoom Blur", "Arithmetic Mean",
+ * "Geometric Mean", "Harmonic Mean", "Maximum2", "Minimum2", "Midpoint", "Median",
+ * "Grayscale", "Fingerprint", "Drop Shadow") give the same result when repeated with the same
+ * values; the others read the current layer into SrcBuffer32 first, and repeating them
+ * compounds. Effects on R, G, B leave alpha as it was; so do "Threshold", "Histogram Equalize"
+ * and "Histogram Stretch", which work on R, G and B only. "Drop Shadow" leaves transparent
+ * black where neither the layer nor its shadow covers. "Posterize" makes Trunc(P1) levels
+ * (0 or 1: 4). "Unsharp Mask" blurs by P2 x 0.1 pixels and runs Trunc(P4 x 0.1) passes, 1 to
+ * 10. SrcBuffer24 and DstBuffer24 are released by every call that finds both 32-bit buffers.
+ * The random effects ("Add ... Noise", "Color Noise", "Hugo Noise", "Perlin Noise", and
+ * "Crackle", "Stipple", "Scribble" with seed 0) give fresh noise on each call and repeat,
+ * call for call, from ORV_IPLInit.
+ * Names of the families still to be built (texture and script-file effects, distortions,
+ * script generators and filters) are accepted and change nothing yet.
+ * A failure inside (memory) records "IPLImageProc Excpt" and leaves the layer as the effect
+ * had left it; a 24-bit buffer that cannot be allocated records its own allocation text. */
+ORV_EXPORT void ORV_CALL ORV_IPLImageProcess(int32_t reserved, const char* effectName, int32_t n3, int32_t p1,
+                                             int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t p6, int32_t n10,
+                                             int32_t n11, int32_t f12, int32_t f13, int32_t unused14, int32_t unused15,
+                                             int32_t unused16, int32_t unused17, int32_t red, int32_t green,
+                                             int32_t blue, const char* scriptPath);
+
+/* Extension (not one of the 210 calls). Whole-picture operations (the effects) split their
+ * rows over up to `count` threads, created and joined inside each call, with results that are
+ * the same for any count. count <= 0 returns to the default: the environment setting
+ * ORV_THREADS when it holds a positive number, else the machine's cores. At most 256. */
+ORV_EXPORT void ORV_CALL ORV_SetThreadCount(int32_t count);
+/* Extension: the thread count in force (at least 1). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetThreadCount(void);
 
 /* ==== Fills ============================================================================= */
 
@@ -678,11 +739,220 @@ ORV_EXPORT uint8_t ORV_CALL ORV_MakeWebPic(const char* source, const char* desti
 
 /* ==== Clipboard, screen capture and scanner ============================================= */
 
+/* The clipboard is the desktop's: on Linux the X11 CLIPBOARD selection of the display that
+ * DISPLAY names (XWayland on a Wayland desktop). A copy puts a picture on offer as image/png
+ * and image/bmp (a 32-bit bottom-up bitmap whose fourth byte is alpha); it stays on offer after
+ * the call returns, served by a thread of the library's with its own display connection, until
+ * another program takes the clipboard or the library is unloaded, when a running clipboard
+ * manager is asked to keep it. While the mask is active, copies weigh their alpha by it:
+ * fully selected pixels keep theirs, protected ones go out with alpha 0, the others with
+ * ((m >> 8) x A) >> 8 for mask value m. A paste reads image/png, else image/bmp (32-bit with
+ * alpha, 24-bit, 8-bit palette and the other bitmap forms), waiting a few seconds at most for
+ * the program that owns the clipboard; a picture wider or taller than 10000, a malformed one
+ * or none counts as an empty clipboard. Without a display (DISPLAY unset or no server there)
+ * copies change nothing and reads find nothing. SrcBuffer32 is neither used nor freed. */
+
+/* Copies the image area of the current layer. Nothing without a current layer covering the
+ * image. Memory running out records "ToClipboard Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ToClipboard(void);
+/* Copies a packed width x height RGBA32 host picture (rows of width x 4 bytes). While the mask
+ * is active the alpha is weighed in the host's buffer, in place, for the pixels that lie
+ * within the image at the same position (the others keep theirs). Nothing for a null pointer,
+ * a side below 1 or a picture of 4 GB or more. Failure text "RGBA32ToClipboard Excpt". */
+ORV_EXPORT void ORV_CALL ORV_RGBA32ToClipboard(uint8_t* rgba, int32_t width, int32_t height);
+/* Copies columns min(x1, x2) to max(x1, x2) - 1 and rows min(y1, y2) to max(y1, y2) - 1 of the
+ * current layer: (10, 10, 110, 60) copies 100 x 50 pixels, and the corners may come in any
+ * order. The rectangle is clipped to the image; when no pixel is left (x1 = x2, y1 = y2, or
+ * wholly outside) nothing is copied. Failure text "ToClipBoardRect Excpt". */
+ORV_EXPORT void ORV_CALL ORV_ToClipboardRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+/* Reads the clipboard's picture into the staging picture: 1 when it holds it now, else 0 and
+ * the staging picture is unchanged. Staging pixels that cannot be allocated record
+ * "CreateNewRGBA Excpt"; another failure "FromClipBoard Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_FromClipboard(void);
+/* Pastes the clipboard's picture into the current layer with its top-left corner at (x, y),
+ * which may be negative or beyond the image (what falls outside is dropped). The image area of
+ * the layer is loaded back through the mask, as 8 bits: pixels outside the picture keep their
+ * high bytes only. 1 when pasted; 0, the layer unchanged, for an empty clipboard or without a
+ * current layer covering the image. The staging picture is left without pixels in every case,
+ * with the clipboard picture's size when there was one. Failure text "FromClipBoardInto Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_FromClipboardInto(int32_t x, int32_t y);
+/* Reads the whole screen (every monitor of the display's screen, 15 to 32 bits a pixel) into
+ * the staging picture, every alpha 255: 1 when done. 0 without a display or a screen format it
+ * reads (staging picture unchanged), or when the server fails part-way (staging picture left
+ * without pixels). Failure text "ScreenCapture Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_ScreenCapture(void);
+/* Captures the screen and pastes it at (0, 0) into the current layer as ORV_FromClipboardInto
+ * does: 1 when pasted. The staging picture is left without pixels in every case. Failure text
+ * "ScreenCaptureInto Excpt". */
+ORV_EXPORT uint8_t ORV_CALL ORV_ScreenCaptureInto(void);
+
+/* Scanning goes through the system's scanner service (SANE on Linux). There is no dialog: the
+ * scanner is the one the ORV_SCANNER_DEVICE environment setting names (a SANE device name such
+ * as "test:0"), or the first one found when it is unset or empty. Each call opens and closes
+ * the scanner itself; none stays open between calls. */
+
+/* 1 when at least one scanner is found, else 0. */
+ORV_EXPORT uint8_t ORV_CALL ORV_IsTwain(void);
+/* Chooses the scanner ORV_TwainAcquire scans from: 1 when it opened, else 0 (also when no
+ * scanner is found; the earlier choice is then kept). */
+ORV_EXPORT uint8_t ORV_CALL ORV_TwainSelectSource(void);
+/* Scans one page, in colour where the scanner offers it, at the scanner's own resolution and
+ * area, into the staging picture (every pixel opaque): 1 when it now holds the page. 0, the
+ * staging picture unchanged, when no scanner is found, the chosen one does not open, the scan
+ * is cancelled or fails, or the page is wider or taller than 10000 pixels. Memory running out
+ * records "TwainAcquire Excpt" and gives 0. */
+ORV_EXPORT uint8_t ORV_CALL ORV_TwainAcquire(void);
+
 /* ==== Animation and PDF ================================================================= */
+
+/* One movie at a time is written: ORV_CreateAVI opens it, ORV_WriteAVI adds frames from
+ * bitmap files, ORV_CloseAVI finishes it. Movies are AVI 1.0 files with an index, every frame
+ * a key frame, uncompressed 24-bit or Motion JPEG as chosen on the first frame. The choice
+ * comes from the ORV_AVI_COMPRESSION environment setting, read on each first frame: unset,
+ * empty or "uncompressed" for full frames (the default), "mjpeg" or "mjpeg:Q" for Motion JPEG
+ * of quality Q (1..100, else 75), "cancel" to cancel (the movie then fails); other values
+ * count as the default. A movie stays below 1 GiB: a frame that would take it beyond is
+ * refused and the movie ends with the frames before it. */
+
+/* Opens a movie at path (created, or emptied when it exists) running one frame every period
+ * milliseconds. A movie still open is closed first, as ORV_CloseAVI does. Returns 1 when the
+ * file was opened; 0, and no movie open, for a null path, a period below 1 or a file that
+ * cannot be created. */
+ORV_EXPORT int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t period);
+/* Loads a BMP file (any form the file readers read) and adds it as the next frame. The first
+ * frame fixes the movie's size; a later frame of another size is not written. Returns 1 when
+ * the bitmap loaded, whether or not the frame was written; 0 when no movie is open, or the
+ * file is missing, not a BMP, malformed or larger than 10000 pixels a side (nothing is written
+ * and the movie goes on). A cancelled compression choice or a failed write marks the movie
+ * failed: it takes no further frame. Memory running out records "WriteAVI Excpt" and gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath);
+/* Finishes and closes the open movie; a failed movie or one without frames is removed, so no
+ * broken file is left. Without an open movie (also a second time) it does nothing. Always 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_CloseAVI(void);
+
+/* PDF output: picture files are listed with ORV_I2PDF_AddImage and written as one document by
+ * ORV_I2PDF_MakePDF or ORV_I2PDF_MakePDFSlideshow, which empty the list again. Each picture
+ * becomes one page: the picture at 96 dots per inch (one pixel is 0.75 points), framed by a
+ * border of 20 pixels on each side in grey (196, 196, 196), stored losslessly, its alpha kept
+ * as a soft mask. */
+
+/* Empties the list of pictures. Always 1. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_Reset(void);
+/* Adds a picture file (any kind the file readers read) to the list: 1 when added; 0 for a null
+ * path, a missing file or one that is no picture. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_AddImage(const char* path);
+/* Writes the listed pictures to path as a PDF, deletes the picture files and empties the list.
+ * Returns 1 when the document was written. 0 when it was not: no picture listed, a listed file
+ * that no longer reads, a page above 200 inches a side, a null or unwritable path; then no
+ * file is left at path, the pictures are not deleted, and the list is still emptied. Memory
+ * running out records "I2PDF_MakePDF Excpt" and gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path);
+/* ORV_I2PDF_MakePDF as a slideshow: the document opens full screen and every page moves on
+ * after 4 seconds with a 1-second "box inward" transition. Memory running out records
+ * "I2PDF_MakePDFSlideshow Excpt". */
+ORV_EXPORT int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path);
 
 /* ==== Tablet ============================================================================ */
 
+/* A pen tablet read through a WinTab-compatible tablet library, loaded when a tablet call
+ * first needs it and kept for the life of the process; a load that fails is tried again at
+ * the next call, and until it succeeds every call answers as without a context.
+ *   Windows: "Wintab32.dll".
+ *   Linux: the path in the environment setting ORV_TABLET_LIBRARY when it is set and not
+ *   empty (not read by set-user-id programs); otherwise "liborvcore-wintab.so" from the folder
+ *   of liborvcore, then through the loader's search path. That library is installed with
+ *   orvcore and serves a pen from /dev/input/event* (the first device with a pen, x, y and
+ *   pressure, or the device path in ORV_TABLET_DEVICE); reading those devices usually takes
+ *   membership of the "input" group. Entries are bound by name on Linux.
+ * Packet positions are screen pixels with y growing downwards (on Linux the screen is the
+ * first connected display output, and the client origin is the screen's origin, (0, 0)).
+ * Per-packet calls take an index into the last batch; an index not below that batch's count,
+ * or no open context, gives 0 unless said otherwise. No call records an error text but
+ * "... Excpt" for a failure inside. */
+
+/* Opens a tablet context for window (the window is only passed on to the library; null is
+ * accepted). Returns 0 when there is no library, no pressure axis, or the context opened but
+ * its queue cannot hold 256 packets; otherwise non-zero, also when no context could be opened
+ * (then the per-packet calls keep answering 0). A context already open is not closed first:
+ * call ORV_CloseTablet before opening another. */
+ORV_EXPORT int32_t ORV_CALL ORV_InitTablet(void* window);
+/* Takes the screen position of the window's client origin, which later positions are given
+ * relative to: non-zero when set, 0 without a context. */
+ORV_EXPORT int32_t ORV_CALL ORV_SetTabletOrigin(void);
+/* Closes the context: the library's answer, 0 without a context. */
+ORV_EXPORT int32_t ORV_CALL ORV_CloseTablet(void);
+/* Start of a stroke: the pressure handed out becomes 10 and every queued packet is dropped.
+ * Returns how many were dropped, 0 without a context. */
+ORV_EXPORT int32_t ORV_CALL ORV_ResetTabletPressure(void);
+/* Takes the oldest queued packets, at most 256, as the new batch; returns how many (0 without
+ * a context). */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPackets(void);
+/* Pressure of the batch's packet in percent, 1..100: trunc(pressure x 100 / (axis maximum -
+ * axis minimum)) with the scale in single precision, 0 read as 1, above 100 read as 100 (an
+ * axis whose maximum equals its minimum reads 100 for any pressure but 0). Without a context
+ * it returns the last pressure handed out (100 at load, 10 after ORV_ResetTabletPressure).
+ * With a context and no such packet it returns that pressure and raises it by 25 for the next
+ * call, at most to 100: after a reset, 10, 35, 60, 85, 100, 100, ... */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletPressure(uint32_t packet);
+/* 1 when the packet comes from the pen's eraser end (status bit 0x10), else 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_IsPacketInvert(uint32_t packet);
+/* The packet's status word as the library gives it (WinTab's bits: 0x10 the eraser end, 0x01
+ * the pen has left the tablet, 0x02 packets were lost before this one). */
+ORV_EXPORT int32_t ORV_CALL ORV_PacketStatus(uint32_t packet);
+/* The packet's x in the window's client area (screen x less the origin's). */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletX(uint32_t packet);
+/* The packet's y in the window's client area, growing downwards. */
+ORV_EXPORT int32_t ORV_CALL ORV_ReadTabletY(uint32_t packet);
+
 /* ==== Host utilities ==================================================================== */
+
+/* Memory figures in whole megabytes (bytes / 1048576, the remainder dropped), read afresh at
+ * each call and reported in full: figures above 2047 MB are not cut to 32 bits (a figure
+ * beyond the largest int, 2^31 - 1 MB, reads as that largest int). What each figure is, on
+ * Windows (the fields of the memory status record) and on Linux:
+ *   total physical      dwTotalPhys       MemTotal of /proc/meminfo
+ *   available physical  dwAvailPhys       MemAvailable (MemFree on kernels without it)
+ *   total page file     dwTotalPageFile   CommitLimit, what the system lets processes commit
+ *   available page file dwAvailPageFile   CommitLimit - Committed_AS, at least 0
+ *   total virtual       dwTotalVirtual    this process's user address space (2^47 bytes for
+ *                                         a 64-bit process, 3 GB for a 32-bit one), or its
+ *                                         address-space limit (RLIMIT_AS) where smaller
+ *   available virtual   dwAvailVirtual    the total virtual less the process's VmSize
+ * A figure the system does not give reads 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPhyMemory(void);
+/* Available physical memory in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPhyMemory(void);
+/* Total page file (commit limit) in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalPgMemory(void);
+/* Available page file (commit left) in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailPgMemory(void);
+/* Total virtual address space of the process in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetTotalVirMemory(void);
+/* Available virtual address space of the process in MB (see above). */
+ORV_EXPORT int32_t ORV_CALL ORV_GetAvailVirMemory(void);
+/* The button face colour as 0x00BBGGRR (red in the low byte). Windows: the system colour of
+ * button faces. Linux: BackgroundNormal of [Colors:Button] in the desktop's kdeglobals file
+ * ($XDG_CONFIG_HOME or ~/.config, then $XDG_CONFIG_DIRS or /etc/xdg), else 0xF0F0F0. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetWindowBackgroundColor(void);
+/* The button text colour, the same way (ForegroundNormal), else 0x000000. */
+ORV_EXPORT int32_t ORV_CALL ORV_GetWindowTextColor(void);
+/* The system directory as engine-owned text of at most 259 characters, valid until the next
+ * call. Windows: the Windows directory. Linux: "/usr/share", where the system's shared fonts,
+ * sounds, icons and help live. When the system cannot tell, the text is the one before (empty
+ * at first). */
+ORV_EXPORT const char* ORV_CALL ORV_GetDirInfo(void);
+/* Renames oldPath to newPath (zero-terminated, 8-bit): 1 when the file now has the new path,
+ * 0 otherwise. Never replaces: a newPath that exists gives 0 and both files stay as they
+ * were, with no window for another program to slip a file in between (on Linux, renameat2
+ * with RENAME_NOREPLACE, or a hard link and the removal of the old name on file systems
+ * without it). A missing oldPath, a null path or a move to another file system gives 0. */
+ORV_EXPORT int32_t ORV_CALL ORV_RenameFile(const char* oldPath, const char* newPath);
+/* Runs the script filter's fixed Lua 5.1 chunk "a = 1+1" in a fresh interpreter that has
+ * only the base (with coroutines), table, string and math libraries, and closes it; nothing
+ * survives the call. A script error is shown as a message titled "Lua Script Error" (Windows:
+ * a modal message box; Linux: one line "Lua Script Error: message" on standard error) and
+ * not reported to the host. The argument is not read. */
+ORV_EXPORT void ORV_CALL ORV_LuaFilter(int32_t unused);
 
 #ifdef __cplusplus
 }

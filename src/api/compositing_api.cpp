@@ -10,11 +10,11 @@ using orv::api::Guarded;
 extern "C" {
 
 ORV_EXPORT void ORV_CALL ORV_MergeLayer(int32_t layer, int32_t targetLayer) {
-    Guarded("MergeLayer Excpt", [&] { orv::MergeLayer(Engine(), layer, targetLayer); });
+    Guarded(ORV_EXCPT(MergeLayer), [&] { orv::MergeLayer(Engine(), layer, targetLayer); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_MergeLayerInto(int32_t layer, uint16_t* rgba64) {
-    Guarded("MergeLayerInto Excpt", [&] { orv::MergeLayerInto(Engine(), layer, rgba64); });
+    Guarded(ORV_EXCPT(MergeLayerInto), [&] { orv::MergeLayerInto(Engine(), layer, rgba64); });
 }
 
 }  // extern "C"

@@ -10,31 +10,31 @@ using orv::api::Guarded;
 extern "C" {
 
 ORV_EXPORT void ORV_CALL ORV_SizeImageBrush(void) {
-    Guarded("SizeImageBrush Excpt", [&] { orv::SizeImageBrush(Engine()); });
+    Guarded(ORV_EXCPT(SizeImageBrush), [&] { orv::SizeImageBrush(Engine()); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_FillImageBrush(int32_t red, int32_t green, int32_t blue) {
-    Guarded("FillImageBrush Excpt", [&] { orv::FillImageBrush(Engine(), red, green, blue); });
+    Guarded(ORV_EXCPT(FillImageBrush), [&] { orv::FillImageBrush(Engine(), red, green, blue); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_ColorImageBrush(int32_t red, int32_t green, int32_t blue) {
-    Guarded("ColorImageBrush Excpt", [&] { orv::ColorImageBrush(Engine(), red, green, blue); });
+    Guarded(ORV_EXCPT(ColorImageBrush), [&] { orv::ColorImageBrush(Engine(), red, green, blue); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_CopyToImageBrush(void) {
-    Guarded("CopyToImageBrush Excpt", [&] { orv::CopyToImageBrush(Engine()); });
+    Guarded(ORV_EXCPT(CopyToImageBrush), [&] { orv::CopyToImageBrush(Engine()); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_CopyFromImageBrush(int32_t keepPercent) {
-    Guarded("CopyFromImageBrush Excpt", [&] { orv::CopyFromImageBrush(Engine(), keepPercent); });
+    Guarded(ORV_EXCPT(CopyFromImageBrush), [&] { orv::CopyFromImageBrush(Engine(), keepPercent); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_LoadImageBrush(const char* path) {
-    Guarded("LoadImageBrush Excpt", [&] { orv::LoadImageBrush(Engine(), path); });
+    Guarded(ORV_EXCPT(LoadImageBrush), [&] { orv::LoadImageBrush(Engine(), path); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_SaveImageBrush(const char* path) {
-    Guarded("SaveImageBrush Excpt", [&] { orv::SaveImageBrush(Engine(), path); });
+    Guarded(ORV_EXCPT(SaveImageBrush), [&] { orv::SaveImageBrush(Engine(), path); });
 }
 
 }  // extern "C"

@@ -10,7 +10,7 @@ using orv::api::Guarded;
 extern "C" {
 
 ORV_EXPORT void ORV_CALL ORV_DrawDabGrit(int32_t x, int32_t y) {
-    Guarded("DrawDabGrit Excpt", [&] { orv::DrawDabGrit(Engine(), x, y); });
+    Guarded(ORV_EXCPT(DrawDabGrit), [&] { orv::DrawDabGrit(Engine(), x, y); });
 }
 
 }  // extern "C"

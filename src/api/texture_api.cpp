@@ -2,7 +2,7 @@
 #include "orvcore.h"
 
 #include "api/engine_instance.h"
-#include "paint/texture.h"
+#include "layers/texture.h"
 
 using orv::api::Engine;
 using orv::api::Guarded;
@@ -10,11 +10,11 @@ using orv::api::Guarded;
 extern "C" {
 
 ORV_EXPORT void ORV_CALL ORV_CreateTexture(int32_t layer) {
-    Guarded("CreateTexture Excpt", [&] { orv::CreateTexture(Engine(), layer); });
+    Guarded(ORV_EXCPT(CreateTexture), [&] { orv::CreateTexture(Engine(), layer); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_DeleteTexture(void) {
-    Guarded("DeleteTexture Excpt", [&] { orv::DeleteTexture(Engine()); });
+    Guarded(ORV_EXCPT(DeleteTexture), [&] { orv::DeleteTexture(Engine()); });
 }
 
 }  // extern "C"

@@ -23,7 +23,7 @@ ORV_EXPORT void ORV_CALL ORV_SetTool(float tipStrength, int32_t gritSize, int32_
                                      const char* tipPicture, int32_t tipEffectValue) {
     (void)unused11;
     (void)unused13;
-    Guarded("SetTool Excpt", [&] {
+    Guarded(ORV_EXCPT(SetTool), [&] {
         orv::ToolDescription d;
         d.tipStrength = tipStrength;
         d.gritSize = gritSize;
@@ -83,11 +83,11 @@ ORV_EXPORT void ORV_CALL ORV_SetSize(int32_t size) { orv::SetSize(Tool(), size);
 ORV_EXPORT void ORV_CALL ORV_SetScaleSize(int32_t size) { orv::SetScaleSize(Tool(), size); }
 
 ORV_EXPORT void ORV_CALL ORV_SetPixColorVary(int32_t value) {
-    Guarded("SetPixColorVary Excpt", [&] { orv::SetPixColorVary(Engine(), value); });
+    Guarded(ORV_EXCPT(SetPixColorVary), [&] { orv::SetPixColorVary(Engine(), value); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_SetPixLumVary(int32_t value) {
-    Guarded("SetPixLumVary Excpt", [&] { orv::SetPixLumVary(Engine(), value); });
+    Guarded(ORV_EXCPT(SetPixLumVary), [&] { orv::SetPixLumVary(Engine(), value); });
 }
 
 ORV_EXPORT void ORV_CALL ORV_DecDrawingLength(void) {

@@ -6,25 +6,16 @@
 #include <cstring>
 
 #include "draw/unused_colour_rows.h"
-#include "draw/working_copy.h"
 #include "kit/buffer.h"
 #include "kit/colour_word.h"
 #include "kit/flood_fill.h"
+#include "kit/named_table.h"
 #include "kit/simd/kernel.h"
 #include "layers/layer_table.h"
 #include "layers/transfer.h"
+#include "process/working_copy.h"
 
 namespace orv {
-
-bool FindFillMode(const char* name, FillMode& mode) {
-    if (name == nullptr) return false;
-    for (const FillModeName& m : kFillModes)
-        if (std::strcmp(name, m.name) == 0) {
-            mode = m.mode;
-            return true;
-        }
-    return false;
-}
 
 std::int64_t FillTolerance(int percent) {
     const double p = std::clamp(percent, 0, 100);
@@ -71,8 +62,9 @@ void FloodFill(EngineState& s, int red, int green, int blue, int x, int y, int t
     if (x < 0 || y < 0 || x >= s.ImageWidth || y >= s.ImageHeight) return;
     if (!MakeWorkingCopy(s)) return;
     WorkingCopyScope scope(s);
-    FillMode mode;
-    if (!FindFillMode(modeName, mode)) return;
+    const FillModeName* named = kit::FindNamed(kFillModes, modeName);
+    if (named == nullptr) return;
+    FillMode mode = named->mode;
     const kit::ImageView copy = WorkingCopy(s);
     const std::uint32_t seedColour = ReaderColourToWord(ColorAtSurface(s, x, y));
     const std::uint32_t colour = kit::MakeWord(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),

@@ -16,16 +16,13 @@ struct FillModeName {
     FillMode mode;
 };
 
-// Names compare exactly, case included.
+// The mode names, read with kit::FindNamed; an unknown name (or none) fills nothing.
 inline constexpr FillModeName kFillModes[] = {
     {"Flood", FillMode::Flood},
     {"Flood to Alpha", FillMode::FloodToAlpha},
     {"Replace", FillMode::Replace},
     {"Replace to Alpha", FillMode::ReplaceToAlpha},
 };
-
-// The mode a name selects; false for any other name (or none).
-bool FindFillMode(const char* name, FillMode& mode);
 
 // A tolerance percentage on the colour-distance scale: trunc(percent x 0.01 x 195075) in
 // double precision, the percentage held to 0..100 first.

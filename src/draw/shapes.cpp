@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "draw/working_copy.h"
 #include "kit/buffer.h"
 #include "kit/channels.h"
 #include "kit/colour_word.h"
@@ -12,7 +11,7 @@
 #include "kit/shapes.h"
 #include "kit/text.h"
 #include "layers/layer_table.h"
-#include "mask/mask_ops.h"
+#include "process/working_copy.h"
 
 namespace orv {
 
@@ -91,12 +90,12 @@ void DrawText(EngineState& s, int c1, int c2, int c3, int x, int y, const char* 
     kit::SplitRGBA(copy, rgb, alpha);
     // The layer's alpha as a grey picture takes the same text in white, so the text's pixels
     // become opaque, partly so at its smoothed edges.
-    RGBAlphaToRGB(alphaPicture.data(), w, h, copy.data);
+    kit::AlphaToGrey(copy.data, alphaPicture.data(), pixels);
     const kit::TextBox box{x, y, w, h};
     if (!kit::DrawSmoothText(rgb, text, font, pixelSize, box, kit::MakeWord(Byte(c1), Byte(c2), Byte(c3)))) return;
     kit::DrawSmoothText(alphaGrey, text, font, pixelSize, box, 0xFFFFFFu);
     kit::CombineRGBA(rgb, alpha, copy);
-    RGBToRGBAlpha(copy.data, w, h, alphaPicture.data());
+    kit::GreyToAlpha(alphaPicture.data(), copy.data, pixels);
     WriteBackWorkingCopy(s);
 }
 

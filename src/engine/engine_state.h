@@ -13,6 +13,7 @@
 #include "paint/image_brush.h"
 #include "paint/tip_state.h"
 #include "paint/tool_settings.h"
+#include "process/effect_script_state.h"
 #include "process/processing_buffers.h"
 #include "tablet/tablet_state.h"
 #include "util/host_utility_state.h"
@@ -45,8 +46,11 @@ struct EngineState {
     UndoState undo;
     MaskState mask;
     ProcessingBuffers processing;
+    EffectScriptSettings effectScripts;
     StagingImage NewRGBA;
     AnimationState animation;
+    ScannerState scanner;
+    PdfState pdf;
     TabletState tablet;
     HostUtilityState utilities;
 
@@ -54,6 +58,7 @@ struct EngineState {
     EngineState(const EngineState&) = delete;
     EngineState& operator=(const EngineState&) = delete;
 
+    ImageSize Size() const noexcept { return {ImageWidth, ImageHeight}; }
     std::size_t ImagePixels() const noexcept {
         return static_cast<std::size_t>(ImageWidth) * static_cast<std::size_t>(ImageHeight);
     }

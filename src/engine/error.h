@@ -1,7 +1,8 @@
-// The error text the host reads with ORV_GetLastError.
+// The error text the host reads with ORV_GetLastError, and (failure_texts.h) what it says.
 #pragma once
 
 #include "engine/engine_state.h"
+#include "engine/failure_texts.h"
 
 namespace orv {
 

@@ -1,8 +1,8 @@
 #include "engine/image.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "engine/error.h"
 #include "engine/random.h"
 #include "history/undo.h"
 #include "layers/layer_table.h"
@@ -17,17 +17,26 @@ int ClampImageSide(int side) {
 
 namespace {
 
-std::size_t ToolSide(int s) { return s > 0 ? static_cast<std::size_t>(s) : 0; }
+// The tool buffers serve tools up to their side, and no tool is larger than kMaxToolSize: a
+// larger size would only allocate (the variation tables too) what no dab can use.
+int ToolBufferSide(int size) { return std::clamp(size, 0, kMaxToolSize); }
 
 // The five grit maps, the tip plane and the blend buffer, all sized by the tool buffer side.
-void AllocateToolBuffers(EngineState& s) {
-    const std::size_t side = ToolSide(s.ToolBufferSize);
-    for (auto& map : s.tip.GritMaps) map = kit::Buffer<std::uint8_t>::Allocate((side + 25) * (side + 25));
-    s.tip.TipPlane = kit::Buffer<std::uint16_t>::Allocate(side * side);
-    s.BlendBuffer.Pixels = kit::Buffer<std::uint16_t>::Allocate(side * side * 4);
-    s.BlendBuffer.Width = static_cast<int>(side);
-    s.BlendBuffer.Height = static_cast<int>(side);
-    s.BlendBuffer.RowLength = static_cast<int>(side * 4);
+// Until all of them are there the tool buffer size is 0, so that a failed allocation leaves
+// no size that the buffers do not have.
+void AllocateToolBuffers(EngineState& s, int toolBufferSize) {
+    s.ToolBufferSize = 0;
+    s.ToolBufferRowLength = 0;
+    const int side = ToolBufferSide(toolBufferSize);
+    const auto count = static_cast<std::size_t>(side);
+    for (auto& map : s.tip.GritMaps) map = kit::Buffer<std::uint8_t>::Allocate((count + 25) * (count + 25));
+    s.tip.TipPlane = kit::Buffer<std::uint16_t>::Allocate(count * count);
+    s.BlendBuffer.Pixels = kit::Buffer<std::uint16_t>::Allocate(count * count * 4);
+    s.BlendBuffer.Width = side;
+    s.BlendBuffer.Height = side;
+    s.BlendBuffer.RowLength = side * 4;
+    s.ToolBufferSize = side;
+    s.ToolBufferRowLength = side * 4;
 }
 
 void ReleaseToolBuffers(EngineState& s) {
@@ -80,70 +89,54 @@ void ReleaseImageBuffers(EngineState& s) {
 }  // namespace
 
 void CreateImage(EngineState& s, void* hostWindow, int width, int height, int toolBufferSize, int reserved) {
-    try {
-        // An image that exists is released first, as DeleteImage would, so nothing leaks.
-        if (s.ImageExists) DeleteImage(s);
-        s.ImageWidth = ClampImageSide(width);
-        s.ImageHeight = ClampImageSide(height);
-        s.RowLength = s.ImageWidth * 4;
-        s.HostWindow = hostWindow;
-        s.ToolBufferSize = toolBufferSize;
-        s.ToolBufferRowLength = static_cast<int>(static_cast<std::int64_t>(toolBufferSize) * 4);
-        s.ReservedValue = reserved;
-        s.view.ViewScale = ViewScaleFactors{};
-        s.view.ViewOffset = ViewPoint{};
-        s.ImageExists = true;
-        for (auto& slot : s.layers.Layers) slot.Pixels.reset();
-        s.layers.CurrentSlot = nullptr;
-        AllocateToolBuffers(s);
-        AllocateMask(s);
-        s.layers.TraceSlot = 0;
-        AllocateBackBuffer(s);
-        ClearUndo(s);
-        s.undo.UndoMemoryKB = BackBufferKB(s);
-        BuildRandomArrays(s);
-        ReleaseProcessingBuffers(s);
-    } catch (...) {
-        SetLastError(s, "CreateImage Excpt");
-    }
+    // An image that exists is released first, as DeleteImage would, so nothing leaks.
+    if (s.ImageExists) DeleteImage(s);
+    s.ImageWidth = ClampImageSide(width);
+    s.ImageHeight = ClampImageSide(height);
+    s.RowLength = s.ImageWidth * 4;
+    s.HostWindow = hostWindow;
+    s.ReservedValue = reserved;
+    s.view.ViewScale = ViewScaleFactors{};
+    s.view.ViewOffset = ViewPoint{};
+    s.ImageExists = true;
+    for (auto& slot : s.layers.Layers) slot.Pixels.reset();
+    s.layers.CurrentSlot = nullptr;
+    AllocateToolBuffers(s, toolBufferSize);
+    AllocateMask(s);
+    s.layers.TraceSlot = 0;
+    AllocateBackBuffer(s);
+    ClearUndo(s);
+    s.undo.UndoMemoryKB = BackBufferKB(s);
+    BuildRandomArrays(s);
+    ReleaseProcessingBuffers(s);
 }
 
 void NewSize(EngineState& s, void* hostWindow, int width, int height, int toolBufferSize, int reserved) {
-    try {
-        s.ImageWidth = ClampImageSide(width);
-        s.ImageHeight = ClampImageSide(height);
-        s.HostWindow = hostWindow;
-        ReleaseImageBuffers(s);
-        ReleaseToolBuffers(s);
-        ReleaseProcessingBuffers(s);
-        s.RowLength = s.ImageWidth * 4;
-        s.ToolBufferSize = toolBufferSize;
-        s.ToolBufferRowLength = static_cast<int>(static_cast<std::int64_t>(toolBufferSize) * 4);
-        s.ReservedValue = reserved;
-        s.view.ViewScale = ViewScaleFactors{};
-        s.view.ViewOffset = ViewPoint{};
-        s.ImageExists = true;
-        AllocateToolBuffers(s);
-        AllocateMask(s);
-        AllocateBackBuffer(s);
-        ClearUndo(s);
-        s.undo.UndoMemoryKB = BackBufferKB(s);
-        BuildRandomArrays(s);
-    } catch (...) {
-        SetLastError(s, "NewSize Excpt");
-    }
+    s.ImageWidth = ClampImageSide(width);
+    s.ImageHeight = ClampImageSide(height);
+    s.HostWindow = hostWindow;
+    ReleaseImageBuffers(s);
+    ReleaseToolBuffers(s);
+    ReleaseProcessingBuffers(s);
+    s.RowLength = s.ImageWidth * 4;
+    s.ReservedValue = reserved;
+    s.view.ViewScale = ViewScaleFactors{};
+    s.view.ViewOffset = ViewPoint{};
+    s.ImageExists = true;
+    AllocateToolBuffers(s, toolBufferSize);
+    AllocateMask(s);
+    AllocateBackBuffer(s);
+    ClearUndo(s);
+    s.undo.UndoMemoryKB = BackBufferKB(s);
+    BuildRandomArrays(s);
 }
 
 void DeleteImage(EngineState& s) {
-    try {
-        ReleaseImageBuffers(s);
-        ReleaseToolBuffers(s);
-        for (int i = 0; i < kLayerSlots; ++i) DeleteLayer(s, i);
-        ReleaseProcessingBuffers(s);
-        s.ImageExists = false;
-    } catch (...) {
-        SetLastError(s, "DeleteImage Excpt");
-    }
+    ReleaseImageBuffers(s);
+    ReleaseToolBuffers(s);
+    for (int i = 0; i < kLayerSlots; ++i) DeleteLayer(s, i);
+    ReleaseProcessingBuffers(s);
+    s.ImageExists = false;
 }
 
 int LayerCount(const EngineState& s) {

@@ -8,6 +8,8 @@ namespace orv {
 // Out-of-range sides (below 0 or above 10000) become 100; 0 is accepted.
 int ClampImageSide(int side);
 
+// A failed allocation ends CreateImage or NewSize where it happens, the state as far as it got;
+// the export records the text. DeleteImage only releases and cannot fail.
 void CreateImage(EngineState& s, void* hostWindow, int width, int height, int toolBufferSize, int reserved);
 void NewSize(EngineState& s, void* hostWindow, int width, int height, int toolBufferSize, int reserved);
 void DeleteImage(EngineState& s);

@@ -18,7 +18,7 @@ void MakeRandArrayByte(EngineState& s, RandomByteArray& table, int modulus, int 
         for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(Draw(s.random) % modulus);
         table.count = count;
     } catch (...) {
-        SetLastError(s, "MakeRandArrayByte Excpt");
+        SetLastError(s, ORV_EXCPT(MakeRandArrayByte));
     }
 }
 

@@ -1,9 +1,11 @@
-// The staging picture that file reading, paste, capture and scanning fill, and the open
-// animation.
+// The staging picture that file reading, paste, capture and scanning fill, the open
+// animation, the chosen scanner and the pictures waiting for the PDF writer.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kit/buffer.h"
 
@@ -20,6 +22,16 @@ struct AviWriter;
 
 struct AnimationState {
     std::unique_ptr<AviWriter, void (*)(AviWriter*)> Writer{nullptr, nullptr};
+};
+
+// The scanner ORV_TwainSelectSource chose; empty until then (scanning takes the preferred one).
+struct ScannerState {
+    std::string Source;
+};
+
+// The picture files added for the next PDF, in order.
+struct PdfState {
+    std::vector<std::string> Images;
 };
 
 }  // namespace orv

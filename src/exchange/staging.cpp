@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/error.h"
+#include "kit/dib.h"
 
 namespace orv {
 
@@ -16,10 +17,29 @@ void CreateNewRGBA(EngineState& s, int width, int height) {
             kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     } catch (...) {
         s.NewRGBA.pixels.reset();
-        SetLastError(s, "CreateNewRGBA Excpt");
+        SetLastError(s, ORV_EXCPT(CreateNewRGBA));
     }
 }
 
 void DeleteNewRGBA(EngineState& s) { s.NewRGBA.pixels.reset(); }
+
+void ForgetNewRGBA(EngineState& s, int width, int height) {
+    DeleteNewRGBA(s);
+    s.NewRGBA.width = width;
+    s.NewRGBA.height = height;
+}
+
+bool ReadDIBIntoNewRGBA(EngineState& s, std::span<const std::uint8_t> dib) {
+    int width = 0, height = 0;
+    if (!kit::DIBWidth(dib, &width) || !kit::DIBHeight(dib, &height)) return false;
+    // Decoded before the staging picture is replaced, so that a bad DIB leaves it as it was.
+    std::optional<kit::OwnedImage> picture = kit::DIBToRGBA(dib, 255);
+    if (!picture) return false;
+    DeleteNewRGBA(s);
+    s.NewRGBA.width = picture->width;
+    s.NewRGBA.height = picture->height;
+    s.NewRGBA.pixels = std::move(picture->pixels);
+    return true;
+}
 
 }  // namespace orv

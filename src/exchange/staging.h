@@ -2,6 +2,9 @@
 // ORV_SetInNewRGBA places. It is independent of the canvas: its size is the picture's own.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "engine/engine_state.h"
 
 namespace orv {
@@ -14,6 +17,15 @@ void CreateNewRGBA(EngineState& s, int width, int height);
 
 // Frees the staging pixels; the size is kept, so the getters still report the last picture.
 void DeleteNewRGBA(EngineState& s);
+
+// The state a filling followed by DeleteNewRGBA leaves, for the pastes that place a picture
+// without keeping it: no pixels, the picture's size.
+void ForgetNewRGBA(EngineState& s, int width, int height);
+
+// Reads a device-independent bitmap (info header, colour table, bits) into the staging picture,
+// as paste, capture and scanning do. False, the staging picture unchanged, when the DIB's size
+// cannot be read or its bits cannot be decoded. Throws std::bad_alloc when memory runs out.
+bool ReadDIBIntoNewRGBA(EngineState& s, std::span<const std::uint8_t> dib);
 
 // True when the staging picture has pixels.
 inline bool HasNewRGBA(const EngineState& s) { return s.NewRGBA.pixels.data() != nullptr; }

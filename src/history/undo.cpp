@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "engine/error.h"
@@ -15,9 +16,11 @@ namespace {
 
 int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
+long long AreaWidth(const Rect& r) { return static_cast<long long>(r.X1) - r.X0 + 1; }
+long long AreaHeight(const Rect& r) { return static_cast<long long>(r.Y1) - r.Y0 + 1; }
+
 long long EntryKB(const Rect& r, long long bytesPerPixel) {
-    const long long w = static_cast<long long>(r.X1) - r.X0 + 1, h = static_cast<long long>(r.Y1) - r.Y0 + 1;
-    return bytesPerPixel * w * h / 1024;
+    return bytesPerPixel * AreaWidth(r) * AreaHeight(r) / 1024;
 }
 
 bool BackBufferReady(const EngineState& s) {
@@ -119,15 +122,11 @@ void ReleaseUndoEntries(EngineState& s) {
 }
 
 void ClearUndo(EngineState& s) {
-    try {
-        s.undo.DirtyRect = ResetDirtyRect(s);
-        s.undo.UndoPosition = 0;
-        ReleaseUndoEntries(s);
-        s.undo.UndoMemoryKB = static_cast<int>(s.ImagePixels() * 10 / 1024);
-        SaveUndoBackBuffer(s, s.layers.CurrentLayer);
-    } catch (...) {
-        SetLastError(s, "ClearUndo Excpt");
-    }
+    s.undo.DirtyRect = ResetDirtyRect(s);
+    s.undo.UndoPosition = 0;
+    ReleaseUndoEntries(s);
+    s.undo.UndoMemoryKB = static_cast<int>(s.ImagePixels() * 10 / 1024);
+    SaveUndoBackBuffer(s, s.layers.CurrentLayer);
 }
 
 int SetUndoMB(EngineState& s, int megabytes) {
@@ -147,128 +146,150 @@ int SetUndoLevels(EngineState& s, int levels) {
     return s.undo.UndoLevels;
 }
 
-void SaveUndoBuffer(EngineState& s) {
-    try {
-        UndoState& u = s.undo;
-        const int levels = Levels(s);
-        LayerSlot* slot = CurrentImageSlot(s);
-        if (slot == nullptr || !BackBufferReady(s)) {
-            // Nothing to take a copy from: the history stays as it is.
-            SetLastError(s, "SaveUndo no rgba");
-            return;
-        }
-        // 1. Drop the redo part.
-        if (u.UndoPosition > 0) {
-            const int p = u.UndoPosition > levels ? levels : u.UndoPosition;
-            for (int i = 0; i < p; ++i)
-                ReleaseEntry(s, u.UndoTable[static_cast<std::size_t>(i)], s.mask.MaskActive, true);
-            for (int i = p; i < levels; ++i) {
-                u.UndoTable[static_cast<std::size_t>(i - p)] = std::move(u.UndoTable[static_cast<std::size_t>(i)]);
-                u.EntryLayer[static_cast<std::size_t>(i - p)] = u.EntryLayer[static_cast<std::size_t>(i)];
-            }
-            for (int i = levels - p; i < levels; ++i) {
-                u.UndoTable[static_cast<std::size_t>(i)] = UndoEntry{};
-                u.EntryLayer[static_cast<std::size_t>(i)] = 0;
-            }
-            u.UndoPosition = 0;
-        }
-        // 2. The rectangle: DirtyRect, or the whole image when nothing marked it. A rectangle
-        // reaching outside the image is cut to it.
-        Rect r = u.DirtyRect;
-        if (r.X0 >= r.X1 || r.Y0 >= r.Y1) {
-            r = Rect{0, 0, s.ImageWidth - 1, s.ImageHeight - 1};
-            u.DirtyRect = r;
-        }
-        if (r.X0 < 0) r.X0 = 0;
-        if (r.Y0 < 0) r.Y0 = 0;
-        if (r.X1 > s.ImageWidth - 1) r.X1 = s.ImageWidth - 1;
-        if (r.Y1 > s.ImageHeight - 1) r.Y1 = s.ImageHeight - 1;
-        const long long w = static_cast<long long>(r.X1) - r.X0 + 1, h = static_cast<long long>(r.Y1) - r.Y0 + 1;
-        if (w < 1 || h < 1) return;
-        // 3. A budget from free memory: the history may grow by three quarters of it.
-        if (u.UndoAutoLimit != 0) u.UndoLimitKB = ClampToInt(AutoBudgetKB() + u.UndoMemoryKB);
-        // 4. Evict from the oldest end until the new entry fits, then allocate. Blocks of an
-        // evicted entry that have the size needed are taken over instead of being freed and
-        // allocated again: the same memory, already mapped.
-        const std::size_t pixelValues = static_cast<std::size_t>(w * h) * 4,
-                          maskValues = static_cast<std::size_t>(w * h);
-        kit::Buffer<std::uint16_t> pixels, mask, sparePixels, spareMask;
-        const auto obtain = [](kit::Buffer<std::uint16_t>& spare, std::size_t values) {
-            if (spare.present() && spare.size() == values) return std::move(spare);
-            spare.reset();
-            return kit::Buffer<std::uint16_t>::Allocate(values);
-        };
-        for (int i = levels - 1; i >= 0; --i) {
-            UndoEntry& e = u.UndoTable[static_cast<std::size_t>(i)];
-            if (e.Pixels) {
-                EntryBlocks old = ReleaseEntry(s, e, 0, true);
-                if (old.pixels.size() == pixelValues) sparePixels = std::move(old.pixels);
-                if (old.mask.size() == maskValues) spareMask = std::move(old.mask);
-            }
-            if (u.UndoMemoryKB + w * h * 10 / 1024 < u.UndoLimitKB) {
-                try {
-                    pixels = obtain(sparePixels, pixelValues);
-                } catch (const std::bad_alloc&) {
-                    continue;
-                }
-                u.UndoMemoryKB = ClampToInt(u.UndoMemoryKB + w * h * 8 / 1024);
-                try {
-                    mask = obtain(spareMask, maskValues);
-                    u.UndoMemoryKB = ClampToInt(u.UndoMemoryKB + w * h * 2 / 1024);
-                } catch (const std::bad_alloc&) {
-                    // The entry goes on without its mask block.
-                }
-                break;
-            }
-        }
-        // 5. No room at all.
-        if (!pixels) {
-            SetLastError(s, "SaveUndo no rgba");
-            return;
-        }
-        // 6., 7. Make entry 0 the new one.
-        for (int i = levels - 1; i > 0; --i) {
-            u.UndoTable[static_cast<std::size_t>(i)] = std::move(u.UndoTable[static_cast<std::size_t>(i - 1)]);
-            u.EntryLayer[static_cast<std::size_t>(i)] = u.EntryLayer[static_cast<std::size_t>(i - 1)];
-        }
-        UndoEntry& e = u.UndoTable[0];
-        e.Pixels = std::move(pixels);
-        e.Mask = std::move(mask);
-        e.MaskFlag = s.mask.MaskActive;
-        e.Area = r;
-        u.EntryLayer[0] = s.layers.CurrentLayer;
-        // 8. The rectangle's former state into the entry; 9. the back buffer brought up to date.
-        // For the whole image the entry's former state is the back buffer itself: the two
-        // blocks change places and only the present state is copied.
-        const int x = r.X0, y = r.Y0;
-        const bool wholeImage = x == 0 && y == 0 && w == s.ImageWidth && h == s.ImageHeight;
-        const std::size_t n = s.ImagePixels();
-        if (wholeImage) {
-            std::swap(e.Pixels, u.BackBuffer.Pixels);
-            std::memcpy(u.BackBuffer.Pixels.data(), slot->Pixels.data(), n * 8);
-            if (e.Mask) std::swap(e.Mask, u.BackBuffer.Mask);
-            std::memcpy(u.BackBuffer.Mask.data(), s.mask.MaskPlane.data(), n * 2);
-        } else {
-            const kit::ImageView entry = EntryView(e, 8);
-            const kit::ImageView layer = PixelView(s, slot->Pixels.data());
-            const kit::ImageView back = PixelView(s, u.BackBuffer.Pixels.data());
-            kit::CopyRect(entry, 0, 0, back, x, y, entry.width, entry.height);
-            kit::CopyRect(back, x, y, layer, x, y, entry.width, entry.height);
-            const kit::ImageView maskPlane = MaskView(s, s.mask.MaskPlane.data());
-            const kit::ImageView backMask = MaskView(s, u.BackBuffer.Mask.data());
-            if (e.Mask) kit::CopyRect(EntryView(e, 2), 0, 0, backMask, x, y, entry.width, entry.height);
-            kit::CopyRect(backMask, x, y, maskPlane, x, y, entry.width, entry.height);
-        }
-        // 10.
-        u.DirtyRect = ResetDirtyRect(s);
-    } catch (...) {
-        SetLastError(s, "SaveUndoBuf Excpt");
+namespace {
+
+// Drops the entries that Redo would have applied again; the older ones move up to entry 0.
+void DropRedoEntries(EngineState& s, int levels) {
+    UndoState& u = s.undo;
+    if (u.UndoPosition <= 0) return;
+    const int p = u.UndoPosition > levels ? levels : u.UndoPosition;
+    for (int i = 0; i < p; ++i) ReleaseEntry(s, u.UndoTable[static_cast<std::size_t>(i)], s.mask.MaskActive, true);
+    for (int i = p; i < levels; ++i) {
+        u.UndoTable[static_cast<std::size_t>(i - p)] = std::move(u.UndoTable[static_cast<std::size_t>(i)]);
+        u.EntryLayer[static_cast<std::size_t>(i - p)] = u.EntryLayer[static_cast<std::size_t>(i)];
     }
+    for (int i = levels - p; i < levels; ++i) {
+        u.UndoTable[static_cast<std::size_t>(i)] = UndoEntry{};
+        u.EntryLayer[static_cast<std::size_t>(i)] = 0;
+    }
+    u.UndoPosition = 0;
 }
 
-}  // namespace orv
+// The rectangle the new entry keeps: DirtyRect, or the whole image when nothing marked it
+// (DirtyRect then says so too), cut to the image. None when no pixel of it is left.
+std::optional<Rect> EntryArea(EngineState& s) {
+    Rect r = s.undo.DirtyRect;
+    if (r.X0 >= r.X1 || r.Y0 >= r.Y1) {
+        r = Rect{0, 0, s.ImageWidth - 1, s.ImageHeight - 1};
+        s.undo.DirtyRect = r;
+    }
+    if (r.X0 < 0) r.X0 = 0;
+    if (r.Y0 < 0) r.Y0 = 0;
+    if (r.X1 > s.ImageWidth - 1) r.X1 = s.ImageWidth - 1;
+    if (r.Y1 > s.ImageHeight - 1) r.Y1 = s.ImageHeight - 1;
+    if (AreaWidth(r) < 1 || AreaHeight(r) < 1) return std::nullopt;
+    return r;
+}
 
-namespace orv {
+// Evicts entries from the oldest end until the new entry fits the budget, then allocates its
+// two blocks; a mask block that cannot be had leaves the entry without one. Blocks of an
+// evicted entry that have the size needed are taken over instead of being freed and allocated
+// again: the same memory, already mapped. No pixel block when nothing fits.
+EntryBlocks MakeRoomForEntry(EngineState& s, int levels, const Rect& area) {
+    UndoState& u = s.undo;
+    const long long pixelCount = AreaWidth(area) * AreaHeight(area);
+    const std::size_t pixelValues = static_cast<std::size_t>(pixelCount) * 4,
+                      maskValues = static_cast<std::size_t>(pixelCount);
+    EntryBlocks made, spare;
+    const auto obtain = [](kit::Buffer<std::uint16_t>& reusable, std::size_t values) {
+        if (reusable.present() && reusable.size() == values) return std::move(reusable);
+        reusable.reset();
+        return kit::Buffer<std::uint16_t>::Allocate(values);
+    };
+    for (int i = levels - 1; i >= 0; --i) {
+        UndoEntry& e = u.UndoTable[static_cast<std::size_t>(i)];
+        if (e.Pixels) {
+            EntryBlocks old = ReleaseEntry(s, e, 0, true);
+            if (old.pixels.size() == pixelValues) spare.pixels = std::move(old.pixels);
+            if (old.mask.size() == maskValues) spare.mask = std::move(old.mask);
+        }
+        if (u.UndoMemoryKB + pixelCount * 10 / 1024 < u.UndoLimitKB) {
+            try {
+                made.pixels = obtain(spare.pixels, pixelValues);
+            } catch (const std::bad_alloc&) {
+                continue;
+            }
+            u.UndoMemoryKB = ClampToInt(u.UndoMemoryKB + pixelCount * 8 / 1024);
+            try {
+                made.mask = obtain(spare.mask, maskValues);
+                u.UndoMemoryKB = ClampToInt(u.UndoMemoryKB + pixelCount * 2 / 1024);
+            } catch (const std::bad_alloc&) {
+                // The entry goes on without its mask block.
+            }
+            break;
+        }
+    }
+    return made;
+}
+
+// Moves every entry one place towards the oldest end and makes entry 0 the new one, of the
+// current layer.
+UndoEntry& PushEntry(EngineState& s, int levels, EntryBlocks blocks, const Rect& area) {
+    UndoState& u = s.undo;
+    for (int i = levels - 1; i > 0; --i) {
+        u.UndoTable[static_cast<std::size_t>(i)] = std::move(u.UndoTable[static_cast<std::size_t>(i - 1)]);
+        u.EntryLayer[static_cast<std::size_t>(i)] = u.EntryLayer[static_cast<std::size_t>(i - 1)];
+    }
+    UndoEntry& e = u.UndoTable[0];
+    e.Pixels = std::move(blocks.pixels);
+    e.Mask = std::move(blocks.mask);
+    e.MaskFlag = s.mask.MaskActive;
+    e.Area = area;
+    u.EntryLayer[0] = s.layers.CurrentLayer;
+    return e;
+}
+
+// Moves the rectangle's former state from the back buffer into the entry and brings the back
+// buffer up to date with the layer and the mask. For the whole image the entry's former state
+// is the back buffer itself: the two blocks change places and only the present state is copied.
+void KeepFormerState(EngineState& s, UndoEntry& e, LayerSlot& slot) {
+    UndoState& u = s.undo;
+    const int x = e.Area.X0, y = e.Area.Y0;
+    const bool wholeImage =
+        x == 0 && y == 0 && AreaWidth(e.Area) == s.ImageWidth && AreaHeight(e.Area) == s.ImageHeight;
+    if (wholeImage) {
+        const std::size_t n = s.ImagePixels();
+        std::swap(e.Pixels, u.BackBuffer.Pixels);
+        std::memcpy(u.BackBuffer.Pixels.data(), slot.Pixels.data(), n * 8);
+        if (e.Mask) std::swap(e.Mask, u.BackBuffer.Mask);
+        std::memcpy(u.BackBuffer.Mask.data(), s.mask.MaskPlane.data(), n * 2);
+        return;
+    }
+    const kit::ImageView entry = EntryView(e, 8);
+    const kit::ImageView layer = PixelView(s, slot.Pixels.data());
+    const kit::ImageView back = PixelView(s, u.BackBuffer.Pixels.data());
+    kit::CopyRect(entry, 0, 0, back, x, y, entry.width, entry.height);
+    kit::CopyRect(back, x, y, layer, x, y, entry.width, entry.height);
+    const kit::ImageView maskPlane = MaskView(s, s.mask.MaskPlane.data());
+    const kit::ImageView backMask = MaskView(s, u.BackBuffer.Mask.data());
+    if (e.Mask) kit::CopyRect(EntryView(e, 2), 0, 0, backMask, x, y, entry.width, entry.height);
+    kit::CopyRect(backMask, x, y, maskPlane, x, y, entry.width, entry.height);
+}
+
+}  // namespace
+
+void SaveUndoBuffer(EngineState& s) {
+    const int levels = Levels(s);
+    LayerSlot* slot = CurrentImageSlot(s);
+    if (slot == nullptr || !BackBufferReady(s)) {
+        // Nothing to take a copy from: the history stays as it is.
+        SetLastError(s, TextOf(DepartingText::SaveUndoNoEntry));
+        return;
+    }
+    DropRedoEntries(s, levels);
+    const std::optional<Rect> area = EntryArea(s);
+    if (!area) return;
+    // A budget from free memory: the history may grow by three quarters of it.
+    if (s.undo.UndoAutoLimit != 0) s.undo.UndoLimitKB = ClampToInt(AutoBudgetKB() + s.undo.UndoMemoryKB);
+    EntryBlocks blocks = MakeRoomForEntry(s, levels, *area);
+    if (!blocks.pixels) {
+        SetLastError(s, TextOf(DepartingText::SaveUndoNoEntry));
+        return;
+    }
+    UndoEntry& e = PushEntry(s, levels, std::move(blocks), *area);
+    KeepFormerState(s, e, *slot);
+    s.undo.DirtyRect = ResetDirtyRect(s);
+}
 
 void Undo(EngineState& s) {
     UndoState& u = s.undo;

@@ -13,12 +13,16 @@ inline constexpr int kMaxUndoLevels = kUndoEntries;
 Rect ResetDirtyRect(const EngineState& s);
 
 void SaveUndoBackBuffer(EngineState& s, int layer);
+// Empties the history and snapshots the current layer; it only releases and copies, so it
+// cannot fail.
 void ClearUndo(EngineState& s);
 // Releases both copies of every entry, keeping the records (flag = MaskActive, rectangle 0).
 void ReleaseUndoEntries(EngineState& s);
 
 int SetUndoMB(EngineState& s, int megabytes);
 int SetUndoLevels(EngineState& s, int levels);
+// Turns DirtyRect into a new entry. A block that cannot be allocated is absorbed by the
+// eviction; when no entry can be made, "SaveUndo no rgba" is recorded.
 void SaveUndoBuffer(EngineState& s);
 void Undo(EngineState& s);
 void Redo(EngineState& s);

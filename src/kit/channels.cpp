@@ -15,7 +15,7 @@ bool PlanesFit(const ImageView& picture, std::span<const ImageView> planes) {
     if (picture.empty() || (picture.bytesPerPixel != 3 && picture.bytesPerPixel != 4)) return false;
     if (planes.size() > static_cast<std::size_t>(picture.bytesPerPixel)) return false;
     for (const ImageView& p : planes)
-        if (!SameSize(p, picture) || p.bytesPerPixel != 1) return false;
+        if (p.data != nullptr && (!SameSize(p, picture) || p.bytesPerPixel != 1)) return false;
     return true;
 }
 
@@ -27,6 +27,7 @@ bool SplitChannels(const ImageView& picture, std::span<const ImageView> planes) 
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* in = picture.row(y);
         for (std::size_t c = 0; c < planes.size(); ++c) {
+            if (planes[c].data == nullptr) continue;
             std::uint8_t* out = planes[c].row(y);
             for (int x = 0; x < picture.width; ++x) out[x] = in[x * bpp + static_cast<int>(c)];
         }
@@ -40,6 +41,7 @@ bool CombineChannels(std::span<const ImageView> planes, const ImageView& picture
     for (int y = 0; y < picture.height; ++y) {
         std::uint8_t* out = picture.row(y);
         for (std::size_t c = 0; c < planes.size(); ++c) {
+            if (planes[c].data == nullptr) continue;
             const std::uint8_t* in = planes[c].row(y);
             for (int x = 0; x < picture.width; ++x) out[x * bpp + static_cast<int>(c)] = in[x];
         }
@@ -74,6 +76,15 @@ bool RGBAToRGB(const ImageView& rgba, const ImageView& rgb) {
         }
     }
     return true;
+}
+
+void AlphaToGrey(const std::uint8_t* rgba, std::uint8_t* grey, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i) grey[i * 3] = grey[i * 3 + 1] = grey[i * 3 + 2] = rgba[i * 4 + 3];
+}
+
+void GreyToAlpha(const std::uint8_t* grey, std::uint8_t* rgba, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i)
+        rgba[i * 4 + 3] = static_cast<std::uint8_t>((grey[i * 3] + grey[i * 3 + 1] + grey[i * 3 + 2]) / 3);
 }
 
 bool SwapRedBlue(const ImageView& picture) {

@@ -2,6 +2,7 @@
 // RGBA32 and back, and the exchange of red and blue (for hosts and files in B, G, R order).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -10,8 +11,9 @@
 namespace orv::kit {
 
 // Writes channel c of a 3- or 4-byte picture into planes[c] (one byte a pixel, same size),
-// for as many planes as given, at most one per channel. False, nothing written, when a
-// plane's size or pixel size disagrees, or more planes are given than the picture has.
+// for as many planes as given, at most one per channel; an entry without data leaves its
+// channel out. False, nothing written, when a plane's size or pixel size disagrees, or more
+// planes are given than the picture has.
 bool SplitChannels(const ImageView& picture, std::span<const ImageView> planes);
 
 // The reverse: channel c of the picture from planes[c]; channels without a plane keep their
@@ -27,6 +29,11 @@ bool RGBAToRGB(const ImageView& rgba, const ImageView& rgb);
 // size. False, nothing written, when sizes or pixel sizes disagree.
 bool SplitRGBA(const ImageView& rgba, const ImageView& rgb, const ImageView& alpha);
 bool CombineRGBA(const ImageView& rgb, const ImageView& alpha, const ImageView& rgba);
+
+// The alpha of `pixels` packed RGBA32 pixels as an RGB24 grey picture, and back: the mean of
+// the three channels (cut toward zero) as the alpha; the other bytes are left alone.
+void AlphaToGrey(const std::uint8_t* rgba, std::uint8_t* grey, std::size_t pixels);
+void GreyToAlpha(const std::uint8_t* grey, std::uint8_t* rgba, std::size_t pixels);
 
 // Exchanges the first and third byte of every pixel of a 3- or 4-byte picture, in place.
 bool SwapRedBlue(const ImageView& picture);

@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/image_view.h"
 
@@ -71,10 +73,20 @@ bool WriteBMP(FileDest& dest, const ImageView& rgb, const Resolution* resolution
 // A pHYs chunk when `resolution` is given (unit 0 or 1; values up to 2^31 - 1).
 bool WritePNG(FileDest& dest, const ImageView& image, const Resolution* resolution);
 
+// The same PNG in memory, without a resolution and compressed for speed (a picture handed to
+// another program at once, as the clipboard does). None for a picture WritePNG refuses or when
+// the encoder fails; throws std::bad_alloc when memory runs out before encoding starts.
+std::optional<std::vector<std::uint8_t>> EncodePNG(const ImageView& image);
+
 // Baseline JPEG of `quality` (clamped to 1..100) from 3 bytes a pixel (4: alpha is dropped);
 // sides up to 65500. The JFIF density from `resolution` (unit 0..2, values up to 65535),
 // else the 1:1 aspect ratio with no unit.
 bool WriteJPEG(FileDest& dest, const ImageView& rgb, int quality, const Resolution* resolution);
+
+// The same JPEG (no density) into `out`, from 3 bytes a pixel in B, G, R order, as bitmaps
+// store them (a negative row step walks bottom-up rows). False, `out` untouched, for a picture
+// WriteJPEG would refuse. May throw std::bad_alloc when `out` grows.
+bool EncodeBgrJPEG(const ImageView& bgr, int quality, std::vector<std::uint8_t>& out);
 
 // GIF89a of an 8-bit indexed picture (bytesPerPixel 1) with `palette` (1 to 256 entries;
 // every index must be below palette.count). `transparentIndex` -1 for none, else that entry

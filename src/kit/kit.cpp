@@ -1,8 +1,13 @@
 #include "kit/kit.h"
 
+#include "kit/random_keys.h"
+
 namespace orv::kit {
 
-bool Initialize() { return true; }
+bool Initialize() {
+    SeedKitGenerator();
+    return true;
+}
 
 void Exit() {}
 

@@ -6,7 +6,8 @@
 
 namespace orv::kit {
 
-// Start and stop. The kit keeps no global state today; hosts call these once each anyway.
+// Start and stop. Initialize reseeds the kit generator (random_keys.h), so the random
+// operations repeat from start-up; the kit keeps no other global state.
 bool Initialize();
 void Exit();
 

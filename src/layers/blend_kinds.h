@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "kit/named_table.h"
+
 namespace orv {
 
 // The blend kinds, numbered as the names below are ordered: a layer stores its kind as this
@@ -102,11 +104,8 @@ static_assert(kBlendNames[static_cast<std::size_t>(BlendKind::Texturize3)] == "T
 // Exact, case-sensitive comparison of the whole name. A name that is none or not in the
 // table selects "Normal".
 constexpr int BlendKindOfName(const char* name) {
-    if (name == nullptr) return 0;
-    const std::string_view n(name);
-    for (int k = 0; k < kBlendKindCount; ++k)
-        if (kBlendNames[static_cast<std::size_t>(k)] == n) return k;
-    return 0;
+    const std::string_view* found = kit::FindNamed(kBlendNames, name);
+    return found == nullptr ? 0 : static_cast<int>(kit::PositionIn(kBlendNames, found));
 }
 
 }  // namespace orv

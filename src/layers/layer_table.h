@@ -14,6 +14,8 @@ LayerSlot* SlotOrNone(EngineState& s, int layer);
 // The current slot when it holds a plane that covers the image area, else none.
 LayerSlot* CurrentImageSlot(EngineState& s);
 
+// 1 when the slot holds a cleared plane afterwards. A plane that cannot be had throws, for
+// the export to record its text and answer 0.
 int CreateLayer(EngineState& s, int layer, int width, int height);
 void DeleteLayer(EngineState& s, int layer);
 void SetLayer(EngineState& s, int layer);

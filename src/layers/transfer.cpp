@@ -46,15 +46,37 @@ std::uint16_t* ImageRow(const EngineState& s, LayerSlot& slot, int y) {
     return slot.Pixels.data() + static_cast<std::size_t>(y) * Count(s.RowLength);
 }
 
+// The end of the run of fully selected mask values from x on (x itself when m[x] is not one).
+std::size_t FullySelectedUntil(const std::uint16_t* m, std::size_t x, std::size_t cols) {
+    for (; x + 4 <= cols; x += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, m + x, 8);
+        if (four != ~std::uint64_t{0}) break;
+    }
+    while (x < cols && m[x] == 0xFFFF) ++x;
+    return x;
+}
+
 template <int Channels>
 void WeightedRow(const std::uint8_t* src, std::uint16_t* dst, std::size_t cols, std::size_t y, const LoadWeights& w,
                  int srcStride) {
-    for (std::size_t x = 0; x < cols; ++x, src += srcStride, dst += 4) {
+    // Without a texture, a run of fully selected pixels of a four-channel load is a plain expansion.
+    const std::uint16_t* runs =
+        Channels == 4 && w.texture == nullptr && w.mask != nullptr ? w.mask + y * w.imageWidth : nullptr;
+    for (std::size_t x = 0; x < cols; ++x) {
+        if (runs != nullptr && runs[x] == 0xFFFF) {
+            const std::size_t end = FullySelectedUntil(runs, x, cols);
+            ExpandBytes(src + x * 4, dst + x * 4, (end - x) * 4);
+            if (end == cols) break;
+            x = end;
+        }
+        const std::uint8_t* in = src + x * static_cast<std::size_t>(srcStride);
+        std::uint16_t* out = dst + x * 4;
         const std::uint32_t k = w.at(x, y);
         if (k == 0xFFFF) {
-            for (int c = 0; c < Channels; ++c) dst[c] = static_cast<std::uint16_t>(src[c] << 8);
+            for (int c = 0; c < Channels; ++c) out[c] = static_cast<std::uint16_t>(in[c] << 8);
         } else if (k != 0) {
-            for (int c = 0; c < Channels; ++c) dst[c] = WeightedChannel(src[c], dst[c], k);
+            for (int c = 0; c < Channels; ++c) out[c] = WeightedChannel(in[c], out[c], k);
         }
     }
 }
@@ -80,16 +102,21 @@ void LoadBGR(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep,
 
 int LoadRGBA32Layer(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep, int layer, int width,
                     int height, int useMask) {
+    return LoadRGBA32LayerRows(s, buffer, rowStep, layer, width, 0, height, useMask);
+}
+
+int LoadRGBA32LayerRows(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep, int layer, int width,
+                        int firstRow, int height, int useMask) {
     LayerSlot* slot = SlotOrNone(s, layer);
-    if (slot == nullptr || !slot->HasPlane() || buffer == nullptr) return 0;
+    if (slot == nullptr || !slot->HasPlane() || buffer == nullptr || firstRow < 0) return 0;
     if (static_cast<std::size_t>(Count(slot->Width)) * Count(slot->Height) > slot->PixelCapacity()) return 0;
     const std::size_t cols = std::min(Count(width), Count(slot->Width));
-    const int rows = std::min(std::max(height, 0), std::max(slot->Height, 0));
+    const int rows = std::min(std::max(height, 0), std::max(slot->Height - firstRow, 0));
     const std::size_t slotRow = Count(slot->RowLength);
     LoadWeights w;
     if ((useMask & 0xFF) != 0) w = WeightsFor(s);
-    for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* src = buffer + y * rowStep;
+    for (int y = firstRow; y < firstRow + rows; ++y) {
+        const std::uint8_t* src = buffer + (y - firstRow) * rowStep;
         std::uint16_t* dst = slot->Pixels.data() + static_cast<std::size_t>(y) * slotRow;
         const bool weighted = w.on() && y < s.ImageHeight;
         if (!weighted) {
@@ -142,7 +169,8 @@ void LoadRGBA32LayerCompressed(EngineState& s, const std::uint8_t* data, int dat
 
 void GetRGBA64Layer(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int layer) {
     LayerSlot* slot = SlotOrNone(s, layer);
-    if (slot == nullptr || buffer == nullptr || !PlaneCoversImage(s, *slot)) return;
+    // An image of no pixels has nothing to copy (and its plane no array to copy from).
+    if (slot == nullptr || buffer == nullptr || !PlaneCoversImage(s, *slot) || s.ImagePixels() == 0) return;
     const std::size_t bytes = Count(s.ImageWidth) * 8;
     if (rowStep == static_cast<std::ptrdiff_t>(bytes)) {
         std::memcpy(buffer, slot->Pixels.data(), bytes * Count(s.ImageHeight));

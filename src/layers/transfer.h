@@ -19,6 +19,10 @@ inline constexpr int kNoColor = -1;
 void LoadBGR(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep, int width, int height);
 int LoadRGBA32Layer(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep, int layer, int width,
                     int height, int useMask);
+// LoadRGBA32Layer for the `height` rows of the layer from `firstRow` on: row 0 of the buffer
+// lands in row firstRow, weighed by the mask and texture of that row. Returns the rows loaded.
+int LoadRGBA32LayerRows(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep, int layer, int width,
+                        int firstRow, int height, int useMask);
 void LoadRGB24(EngineState& s, const std::uint8_t* buffer, std::ptrdiff_t rowStep);
 void LoadRGBA32LayerCompressed(EngineState& s, const std::uint8_t* data, int dataLength, int layer);
 

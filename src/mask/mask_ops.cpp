@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "draw/working_copy.h"
+#include "kit/channels.h"
 #include "layers/layer_table.h"
 #include "layers/transfer.h"
 #include "mask/colour_match.h"
+#include "process/working_copy.h"
 
 namespace orv {
 
@@ -164,15 +165,12 @@ void ApplyMaskToAlpha(const EngineState& s, std::uint8_t* rgba) {
 
 void RGBAlphaToRGB(std::uint8_t* rgb, int width, int height, const std::uint8_t* rgba) {
     if (rgb == nullptr || rgba == nullptr) return;
-    const std::size_t n = PackedPixels(width, height);
-    for (std::size_t i = 0; i < n; ++i) rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = rgba[i * 4 + 3];
+    kit::AlphaToGrey(rgba, rgb, PackedPixels(width, height));
 }
 
 void RGBToRGBAlpha(std::uint8_t* rgba, int width, int height, const std::uint8_t* rgb) {
     if (rgb == nullptr || rgba == nullptr) return;
-    const std::size_t n = PackedPixels(width, height);
-    for (std::size_t i = 0; i < n; ++i)
-        rgba[i * 4 + 3] = static_cast<std::uint8_t>((rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2]) / 3);
+    kit::GreyToAlpha(rgb, rgba, PackedPixels(width, height));
 }
 
 void ClearMasked(EngineState& s, int red, int green, int blue, int alpha) {

@@ -2,28 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "draw/fill.h"
-#include "draw/working_copy.h"
 #include "kit/buffer.h"
 #include "kit/colour_word.h"
 #include "kit/flood_fill.h"
+#include "kit/named_table.h"
 #include "kit/shapes.h"
 #include "layers/transfer.h"
 #include "mask/mask_ops.h"
+#include "process/working_copy.h"
 
 namespace orv {
-
-bool FindWandMode(const char* name, WandMode& mode) {
-    if (name == nullptr) return false;
-    for (const WandModeName& m : kWandModes)
-        if (std::strcmp(name, m.name) == 0) {
-            mode = m.mode;
-            return true;
-        }
-    return false;
-}
 
 int SelectionGrey(int level) { return static_cast<int>(std::clamp(level, 0, 100) * 2.559); }
 
@@ -69,8 +59,9 @@ void MaskWand(EngineState& s, int x, int y, int tolerance, int level, const char
     if (!MaskReady(s) || x < 0 || y < 0 || x >= s.ImageWidth || y >= s.ImageHeight) return;
     if (!MakeWorkingCopy(s)) return;
     WorkingCopyScope scope(s);
-    WandMode mode;
-    if (!FindWandMode(modeName, mode)) return;
+    const WandModeName* named = kit::FindNamed(kWandModes, modeName);
+    if (named == nullptr) return;
+    const WandMode mode = named->mode;
     const kit::ImageView copy = WorkingCopy(s);
     // A fully transparent clicked pixel reads as white.
     const std::uint32_t clicked = ReaderColourToWord(ColorAtSurface(s, x, y));

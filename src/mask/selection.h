@@ -16,14 +16,12 @@ struct WandModeName {
     WandMode mode;
 };
 
-// Names compare exactly, case included.
+// The mode names, read with kit::FindNamed; an unknown name (or none) selects nothing.
 inline constexpr WandModeName kWandModes[] = {
     {"Contiguous", WandMode::Contiguous},  {"Non-Contiguous", WandMode::NonContiguous},
     {"Color Range", WandMode::ColorRange}, {"Luminance Range", WandMode::LuminanceRange},
     {"Hue Range", WandMode::HueRange},
 };
-
-bool FindWandMode(const char* name, WandMode& mode);
 
 // A level in percent as an 8-bit grey: trunc(level x 2.559) in double precision, the level
 // held to 0..100 first (100 gives 255, 50 gives 127).

@@ -1,8 +1,10 @@
 // Memory figures of the machine and of this process.
 //
-// On Linux the figures come from /proc/meminfo: "available page file" is what the kernel
-// would still let processes commit (CommitLimit - Committed_AS, never below 0). Byte counts
-// are 64-bit; nothing is cut to 32 bits.
+// Linux: physical memory is MemTotal and MemAvailable (MemFree on kernels without it) of
+// /proc/meminfo; the page file is the commit limit, CommitLimit, and what the kernel would
+// still let processes commit, CommitLimit - Committed_AS (never below 0); the virtual figures
+// are this process's address space (the user space, or RLIMIT_AS where that is smaller) and
+// that less its VmSize. Byte counts are 64-bit; nothing is cut to 32 bits.
 #pragma once
 
 #include <cstdint>

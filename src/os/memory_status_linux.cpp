@@ -52,10 +52,13 @@ MemoryStatus ReadMemoryStatus() {
     std::stringstream text;
     text << in.rdbuf();
     MemoryStatus m = ParseMeminfo(text.str().c_str());
-    // The address space a process may use: its limit, or the whole 47-bit user space.
+    // The address space a process may use: the user space (47 bits on a 64-bit system, 3 GB
+    // for a 32-bit process), or less where the address-space limit says so.
     rlimit as{};
-    const std::uint64_t userSpace = std::uint64_t{1} << 47;
-    m.totalVirtual = (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) ? as.rlim_cur : userSpace;
+    const std::uint64_t userSpace = sizeof(void*) >= 8 ? std::uint64_t{1} << 47 : std::uint64_t{3} << 30;
+    m.totalVirtual = userSpace;
+    if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY && as.rlim_cur < userSpace)
+        m.totalVirtual = as.rlim_cur;
     std::ifstream status("/proc/self/status");
     std::string line;
     std::uint64_t used = 0;

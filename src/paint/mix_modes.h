@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "kit/colour_rules.h"
+#include "kit/named_table.h"
 
 namespace orv {
 
@@ -200,11 +201,7 @@ inline constexpr std::array<MixModeEntry, 32> kMixModes = {{
 }};
 
 // The entry of a mode code, or none for a code that is not a mode.
-constexpr const MixModeEntry* FindMixMode(int code) {
-    for (const auto& e : kMixModes)
-        if (e.code == code) return &e;
-    return nullptr;
-}
+constexpr const MixModeEntry* FindMixMode(int code) { return kit::FindEntry(kMixModes, code, &MixModeEntry::code); }
 
 // The mix of one pixel. A code that is not a mode (0 at load among them) mixes as normal.
 constexpr MixFunction MixFunctionOf(int code) {

@@ -86,6 +86,7 @@ void BuildGritScatter(EngineState& s) {
 void BuildDiscTip(EngineState& s) {
     const ToolSettings& t = s.tool;
     const std::size_t side = ToolSide(s);
+    if (side == 0) return;  // an empty tool buffer holds no tip (and its plane no array)
     std::uint16_t* plane = s.tip.TipPlane.data();
     std::memset(plane, 0, side * side * sizeof(std::uint16_t));
     const int n = t.Size;

@@ -1,10 +1,9 @@
 // The geometry operations over the layers, and pan and warp on the current layer.
 #include "process/geometry.h"
 
-#include <cstring>
-
 #include "kit/buffer.h"
 #include "kit/image_view.h"
+#include "kit/named_table.h"
 #include "kit/push_warp.h"
 #include "kit/transform.h"
 #include "layers/layer_table.h"
@@ -68,19 +67,12 @@ void ReshapeLayers(EngineState& s, int w, int h, Op&& op) {
 
 }  // namespace
 
-std::optional<kit::ResampleFilter> ResizeFilterOfName(const char* name) {
-    if (name == nullptr) return std::nullopt;
-    for (const ResizeFilterName& f : kResizeFilterNames)
-        if (std::strcmp(f.name, name) == 0) return f.filter;
-    return std::nullopt;
-}
-
 void IPLResize(EngineState& s, int newWidth, int newHeight, const char* filterName) {
-    const std::optional<kit::ResampleFilter> filter = ResizeFilterOfName(filterName);
-    if (!filter || !ImagePresent(s)) return;
+    const ResizeFilterName* filter = kit::FindNamed(kResizeFilterNames, filterName);
+    if (filter == nullptr || !ImagePresent(s)) return;
     if (newWidth < 1 || newHeight < 1 || newWidth > kMaxImageSide || newHeight > kMaxImageSide) return;
     ReshapeLayers(s, newWidth, newHeight, [&](const kit::ImageView& from, const kit::ImageView& to) {
-        return kit::Resample(from, to, *filter);
+        return kit::Resample(from, to, filter->filter);
     });
 }
 

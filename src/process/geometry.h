@@ -11,8 +11,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
-#include <string_view>
 
 #include "engine/engine_state.h"
 #include "kit/geometry.h"
@@ -25,7 +23,7 @@ struct ResizeFilterName {
     kit::ResampleFilter filter;
 };
 
-// The filter names hosts pass, compared exactly. The named windowed filters, "Box" to
+// The filter names hosts pass, read with kit::FindNamed. The named windowed filters, "Box" to
 // "Catrom", are numbered 0..13 in this order.
 inline constexpr std::array<ResizeFilterName, 18> kResizeFilterNames = {{
     {"Area Average", kit::ResampleFilter::AreaAverage},
@@ -47,8 +45,6 @@ inline constexpr std::array<ResizeFilterName, 18> kResizeFilterNames = {{
     {"Hanning", kit::ResampleFilter::Hanning},
     {"Catrom", kit::ResampleFilter::Catrom},
 }};
-
-std::optional<kit::ResampleFilter> ResizeFilterOfName(const char* name);
 
 // Sizes from 1 to kMaxImageSide; anything else (or an unknown filter name) changes nothing.
 void IPLResize(EngineState& s, int newWidth, int newHeight, const char* filterName);

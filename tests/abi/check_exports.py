@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shared library's dynamic symbols must be exactly the functions the header declares."""
+"""The ELF shared library's dynamic symbols (nm -D) must be exactly the functions the header declares."""
 import re
 import subprocess
 import sys

@@ -120,10 +120,52 @@ TEST_F(ImageLifecycle, FailedAllocationRecordsTheCallsTextAndLeavesAConsistentSt
     EXPECT_STREQ(ORV_GetLastError(), "NewSize Excpt");
 }
 
-TEST_F(ImageLifecycle, AnImpossibleToolBufferIsRefusedCleanly) {
-    ORV_CreateImage(nullptr, 8, 8, INT32_MAX, 0);
-    EXPECT_STREQ(ORV_GetLastError(), "CreateImage Excpt");
-    ORV_DeleteImage();
+// No tool is larger than 1000 pixels, so neither are the tool buffers nor the variation
+// tables sized from them (an unbounded size once built two 2 GiB tables that outlived the image).
+TEST_F(ImageLifecycle, ToolBufferSizeIsHeldToTheLargestTool) {
+    const struct {
+        int given, kept;
+    } cases[] = {{INT32_MAX, 1000}, {1001, 1000}, {1000, 1000}, {7, 7}, {0, 0}, {-3, 0}, {INT32_MIN, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        ORV_CreateImage(nullptr, 8, 8, c.given, 0);
+        EXPECT_EQ(state().ToolBufferSize, c.kept);
+        EXPECT_EQ(state().ToolBufferRowLength, c.kept * 4);
+        EXPECT_EQ(state().tip.TipPlane.size(), static_cast<std::size_t>(c.kept) * c.kept);
+        ORV_SetPixLumVary(1);
+        ORV_SetPixColorVary(1);
+        EXPECT_EQ(state().tool.LumVaryTable.data.size(), static_cast<std::size_t>(c.kept) * 3);
+        EXPECT_EQ(state().tool.ColorVaryTable.data.size(), static_cast<std::size_t>(c.kept) * 3);
+        ORV_NewSize(nullptr, 8, 8, c.given, 0);
+        EXPECT_EQ(state().ToolBufferSize, c.kept);
+        EXPECT_STREQ(ORV_GetLastError(), "");
+        ORV_DeleteImage();
+    }
+    // The largest tool paints.
+    MakeImage(8, 8, 1, INT32_MAX);
+    ORV_SetSize(1000);
+    ORV_SetTool(1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0);
+    ORV_SetAlpha(100);
+    ORV_SetDensity(256);
+    ORV_SetColor(255, 0, 0);
+    ORV_DrawDabGrit(4, 4);
+    EXPECT_EQ(ORV_GetColorAtSurface(4, 4), 0xFF0000);
+}
+
+// A creation whose tool buffers could not all be made keeps no tool buffer size: no tool fits,
+// and no variation table is sized from a size that was never allocated.
+TEST_F(ImageLifecycle, FailedToolBuffersLeaveNoToolBufferSize) {
+    for (int n = 1; n <= 7; ++n) {  // the five grit maps, the tip plane, the blend buffer
+        SCOPED_TRACE(n);
+        api::ResetEngineForTests();
+        kit::FailAllocationAfter(n);
+        ORV_CreateImage(nullptr, 8, 8, 40, 0);
+        kit::FailAllocationAfter(0);
+        EXPECT_STREQ(ORV_GetLastError(), "CreateImage Excpt");
+        EXPECT_EQ(state().ToolBufferSize, 0);
+        ORV_SetPixColorVary(1);
+        EXPECT_EQ(state().tool.ColorVaryTable.data.size(), 0u);
+    }
 }
 
 TEST_F(ImageLifecycle, LastErrorKeeps511CharactersAndIsCutThere) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstdio>
 
 #include "kit/file_type.h"
 #include "kit/image_read.h"
+#include "support/file_bytes.h"
 #include "support/picture_files.h"
 #include "support/sample_files.h"
 
@@ -184,6 +186,47 @@ TEST(ReadImageToRGBA, RefusesPicturesBeyondTheLimitsBeforeAllocating) {
     FailAllocationAfter(1);
     EXPECT_FALSE(Decode(test::MakePNG({10000, 10000, 8, 6, ByteVector(10, 0)})));
     EXPECT_FALSE(Decode(test::MakeBMP(10000, 10000, 24, ByteVector(100, 0))));
+    FailAllocationAfter(0);
+}
+
+// Tiles are whole, so they may reach past the picture; one far larger than the picture is a
+// hostile file, refused before the block it declares is allocated (the regression file asks for
+// about 5 GB from under 1 KB; the allocation hook lets the picture through, then fails).
+TEST(TiffReader, ReadsTilesReachingPastThePictureButRefusesFarLargerOnes) {
+    constexpr int w = 65, h = 23;
+    const ByteVector rgba = test::SamplePixels(w, h, 4);
+    const std::string path = test::WriteTempFile("tiled.tif", {});
+    {
+        TIFF* tiff = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 48);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, 32);
+        ByteVector tile(48 * 32 * 4);
+        for (int x0 = 0; x0 < w; x0 += 48) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < 48 && x0 + x < w; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        tile[(y * 48 + x) * 4 + c] = rgba[(static_cast<std::size_t>(y) * w + x0 + x) * 4 + c];
+            ASSERT_GT(TIFFWriteTile(tiff, tile.data(), static_cast<std::uint32_t>(x0), 0, 0, 0), 0);
+        }
+        TIFFClose(tiff);
+    }
+    const ByteVector tiled = test::FileBytes(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(Pixels(Decode(tiled)), rgba);
+
+    const ByteVector hostile = test::FileBytes(ORV_TEST_DATA_DIR "/regressions/tiff/tile-far-larger-than-picture.tif");
+    ASSERT_FALSE(hostile.empty());
+    FailAllocationAfter(2);
+    EXPECT_NO_THROW(EXPECT_FALSE(Decode(hostile)));
     FailAllocationAfter(0);
 }
 

@@ -106,6 +106,27 @@ TEST_F(KitWriters, PngByPathTakesRgbaOnly) {
     EXPECT_FALSE(WritePNG(Path("no/such/dir/c.png").c_str(), rgba.view));
 }
 
+TEST_F(KitWriters, PngInMemoryKeepsEveryByteAndRefusesWhatTheFileWriterRefuses) {
+    for (int bytesPerPixel : {3, 4}) {
+        Picture picture(9, 7, bytesPerPixel);
+        const auto encoded = EncodePNG(picture.view);
+        ASSERT_TRUE(encoded);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, encoded->data(), encoded->size()));
+        EXPECT_EQ(image.width, 9u);
+        image.format = bytesPerPixel == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> decoded(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr));
+        EXPECT_EQ(decoded, picture.Packed());
+    }
+    Picture rgba(9, 7, 4);
+    ImageView shortRows = rgba.view;
+    shortRows.rowBytes = 8;
+    EXPECT_FALSE(EncodePNG(shortRows));
+    EXPECT_FALSE(EncodePNG(ImageView{}));
+}
+
 using Writer = std::function<bool(FileDest&, const ImageView&)>;
 
 struct NamedWriter {

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "layers/blend_kinds.h"
 #include "support/engine_fixture.h"
@@ -38,14 +39,19 @@ TEST_F(LayerTable, CreateLayerOnAnOccupiedSlotReusesAndClearsItsPlane) {
     EXPECT_EQ(state().layers.Layers[1].PixelCapacity(), 600u);
 }
 
-TEST_F(LayerTable, ALayerTooLargeToAllocateFailsCleanly) {
+// Too large to allocate, or even to count in bytes: the slot ends empty either way.
+TEST_F(LayerTable, ALayerTooLargeToAllocateFailsCleanlyAndLeavesTheSlotEmpty) {
     ORV_CreateImage(nullptr, 10, 10, 8, 0);
-    ORV_CreateLayer(2, 10, 10);
-    EXPECT_EQ(ORV_CreateLayer(2, 1 << 20, 1 << 20), 0);
-    EXPECT_STREQ(ORV_GetLastError(), "CreateLayer Excpt");
-    EXPECT_FALSE(state().layers.Layers[2].HasPlane());
-    EXPECT_EQ(ORV_GetLayerCount(), 0);
-    EXPECT_EQ(ORV_CreateLayer(2, 10, 10), 1) << "the slot can be used again";
+    for (const auto& [width, height] : {std::pair{1 << 20, 1 << 20}, std::pair{INT32_MAX, INT32_MAX}}) {
+        SCOPED_TRACE(width);
+        ORV_SetLastError("");
+        ASSERT_EQ(ORV_CreateLayer(2, 10, 10), 1);
+        EXPECT_EQ(ORV_CreateLayer(2, width, height), 0);
+        EXPECT_STREQ(ORV_GetLastError(), "CreateLayer Excpt");
+        EXPECT_FALSE(state().layers.Layers[2].HasPlane());
+        EXPECT_EQ(ORV_GetLayerCount(), 0);
+        EXPECT_EQ(ORV_CreateLayer(2, 10, 10), 1) << "the slot can be used again";
+    }
 }
 
 TEST_F(LayerTable, OptionsStoreOpacityNameAndKind) {

@@ -183,6 +183,35 @@ TEST_F(ImageBrushTest, TipPictureIsGreyedAndScaled) {
     EXPECT_EQ(Tip(0, 0), 0);
 }
 
+// The tip picture turns by the effect value, counter-clockwise on screen, before it is greyed:
+// a picture white in its top half has its white on the left after a quarter turn, on the
+// right after three quarters, and at the bottom after a half turn.
+TEST_F(ImageBrushTest, TipPictureTurnsByTheEffectValue) {
+    MakeImage(16, 16, 1, 16);
+    ORV_SetSize(6);
+    const std::string path = Picture(6, 6, [](int, int y) {
+        const std::uint8_t v = y < 3 ? 255 : 0;
+        return std::array<std::uint8_t, 4>{v, v, v, 255};
+    });
+    const std::uint16_t white = 255 * 256, black = 0;
+    struct Case {
+        int degrees;
+        int whiteX, whiteY, blackX, blackY;
+    };
+    for (const Case c : {Case{0, 2, 0, 2, 5}, Case{90, 0, 2, 5, 2}, Case{-90, 5, 2, 0, 2}, Case{180, 2, 5, 2, 0},
+                         Case{450, 2, 0, 2, 5}}) {  // 450 is held to 360
+        ORV_SetTool(1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "", path.c_str(), c.degrees);
+        EXPECT_EQ(Tip(c.whiteX, c.whiteY), white) << c.degrees;
+        EXPECT_EQ(Tip(c.blackX, c.blackY), black) << c.degrees;
+    }
+    // 45 degrees: the diagonal from the top right to the bottom left is the edge.
+    ORV_SetTool(1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "", path.c_str(), 45);
+    EXPECT_EQ(Tip(0, 0), white);
+    EXPECT_EQ(Tip(5, 5), black);
+    EXPECT_GT(Tip(1, 4), black);
+    EXPECT_LT(Tip(1, 4), white);
+}
+
 TEST_F(ImageBrushTest, GritPictureCropsTheGreyPictureIntoEveryMap) {
     MakeImage(16, 16, 1, 40);
     ORV_SetSize(6);

@@ -1,3 +1,7 @@
+#include <new>
+#include <vector>
+
+#include "process/processing.h"
 #include "support/engine_fixture.h"
 
 namespace orv::test {
@@ -69,6 +73,39 @@ TEST_F(ProcessingBuffers, AnEmptyImageGivesEmptyBuffers) {
         EXPECT_EQ(state().processing.SrcBuffer32.size(), 0u);
         EXPECT_STREQ(ORV_GetLastError(), "");
     }
+}
+
+// The buffers on their own, as a subsystem that owns a member group is tested: no engine, no
+// image, only the size they are measured against.
+TEST(ProcessingBuffersAlone, BuffersServeOnlyTheImageSizeTheyWereMadeFor) {
+    orv::ProcessingBuffers p;
+    const ImageSize image{3, 2}, other{4, 2};
+    AllocDstBuffer32(p, image);
+    AllocDstBuffer24(p, image);
+    EXPECT_TRUE(Buffer32Ready(p.DstBuffer32, image));
+    EXPECT_TRUE(Buffer24Ready(p.DstBuffer24, image));
+    EXPECT_FALSE(Buffer32Ready(p.DstBuffer32, other));
+    EXPECT_FALSE(Buffer24Ready(p.DstBuffer32, image)) << "a 32-bit buffer is no 24-bit one";
+
+    std::vector<std::uint8_t> picture(24);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i);
+    SetSrcBuffer32(p, image, picture.data());
+    EXPECT_FALSE(p.SrcBuffer32.present()) << "nothing to copy into";
+    AllocImageBuffer(p.SrcBuffer32, image, 4);
+    SetSrcBuffer32(p, other, picture.data());
+    EXPECT_NE(p.SrcBuffer32[23], 23) << "a picture of another size is not copied";
+    SetSrcBuffer32(p, image, picture.data());
+    const kit::ImageView view = Picture32(p.SrcBuffer32, image);
+    ASSERT_EQ(view.width, 3);
+    EXPECT_EQ(view.row(1)[3 * 4 - 1], 23);
+    EXPECT_TRUE(Picture32(p.SrcBuffer32, other).empty());
+
+    // A failed allocation reaches the caller (the export records its text) and leaves the
+    // buffer none, whatever it held.
+    kit::FailAllocationAfter(1);
+    EXPECT_THROW(AllocDstBuffer32(p, image), std::bad_alloc);
+    kit::FailAllocationAfter(0);
+    EXPECT_FALSE(p.DstBuffer32.present());
 }
 
 }  // namespace

@@ -14,5 +14,9 @@ int demo_compositing(void);
 int demo_geometry(void);
 int demo_files_read(void);
 int demo_painting(void);
+int demo_clipboard(void);
+int demo_tablet(void);
+int demo_exchange_files(void);
+int demo_effects(void);
 
 #endif

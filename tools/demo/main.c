@@ -1,6 +1,7 @@
 /* The demo host: drives orvcore through its public interface only and says what it did.
  * Each family of the engine adds a step in a file of its own. */
 #include <stdio.h>
+#include <string.h>
 
 #include "demo.h"
 
@@ -9,7 +10,11 @@ int demo_check(int ok, const char* what) {
     return ok ? 0 : 1;
 }
 
-int main(void) {
+/* `--no-desktop` leaves out the steps that take their pictures and pen packets from outside the
+ * engine (the clipboard, the screen, the tablet, the scanner), so that a recorded run replays
+ * anywhere. */
+int main(int argc, char** argv) {
+    const int desktop = !(argc > 1 && strcmp(argv[1], "--no-desktop") == 0);
     int failures = 0;
     failures += demo_layers_and_undo();
     failures += demo_selection_and_fill();
@@ -18,6 +23,12 @@ int main(void) {
     failures += demo_geometry();
     failures += demo_files_read();
     failures += demo_painting();
+    if (desktop) {
+        failures += demo_clipboard();
+        failures += demo_tablet();
+        failures += demo_exchange_files();
+    }
+    failures += demo_effects();
     if (failures == 0)
         printf("demo: all steps done\n");
     else

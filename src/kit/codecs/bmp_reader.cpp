@@ -235,15 +235,26 @@ std::optional<OwnedImage> DecodeBits(Bytes info, const DibHeader& h, Bytes bits,
     return image;
 }
 
+// Where the bits of a headerless bitmap start: after the header, its masks and the colour table.
+std::size_t BitsOffset(const DibHeader& h) {
+    std::size_t colors = 0;
+    if (h.bitCount <= 8) colors = h.colorsUsed != 0 ? std::min<std::uint32_t>(h.colorsUsed, 256) : 1u << h.bitCount;
+    return h.paletteAt + colors * h.paletteEntryBytes;
+}
+
 }  // namespace
+
+std::optional<DIBLayout> ReadDIBLayout(Bytes info) {
+    DibHeader h;
+    if (!ReadDibHeader(info, &h) || h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return std::nullopt;
+    return DIBLayout{h.width, h.height < 0 ? -h.height : h.height, h.height < 0, BitsOffset(h)};
+}
 
 std::optional<OwnedImage> DecodeDIB(Bytes info, Bytes bits, const DecodeLimits& limits, bool alphaInFourthByte) {
     DibHeader h;
     if (!ReadDibHeader(info, &h)) return std::nullopt;
     if (bits.empty()) {
-        std::size_t colors = 0;
-        if (h.bitCount <= 8) colors = h.colorsUsed != 0 ? std::min<std::uint32_t>(h.colorsUsed, 256) : 1u << h.bitCount;
-        const std::size_t at = h.paletteAt + colors * h.paletteEntryBytes;
+        const std::size_t at = BitsOffset(h);
         if (at > info.size()) return std::nullopt;
         bits = info.subspan(at);
     }

@@ -61,6 +61,17 @@ std::optional<OwnedImage> DecodeTGA(Bytes file, const DecodeLimits& limits);
 // take their alpha from the fourth byte (as alpha-blended bitmaps store it) instead of 255.
 std::optional<OwnedImage> DecodeDIB(Bytes info, Bytes bits, const DecodeLimits& limits, bool alphaInFourthByte = false);
 
+// What a headerless bitmap's header states: the picture's size (the height positive, topDown
+// when the rows run down) and the offset of its bits, after the header, masks and colour table.
+// None when the header is not one DecodeDIB reads or a side is not positive.
+struct DIBLayout {
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    std::size_t bitsAt = 0;
+};
+std::optional<DIBLayout> ReadDIBLayout(Bytes info);
+
 // BMP: pixels per metre, unit 2.
 std::optional<ResolutionRecord> ReadBMPResolution(Bytes file);
 // JPEG: the JFIF density and its unit (1 dots per inch, 2 dots per centimetre, 0 none).

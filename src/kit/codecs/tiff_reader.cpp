@@ -130,6 +130,17 @@ bool ReadBlock(TIFF* t, const Layout& l, std::uint32_t x0, std::uint32_t y0, std
     return true;
 }
 
+// Tiles are whole and may reach past the picture (their sides are multiples of 16), but a
+// tile side beyond both the picture's side rounded up to 16 and kMaxTileSide is hostile: the
+// block is allocated before any data is read, so a file of a few hundred bytes could
+// otherwise ask for gigabytes. Strips are never wider than the picture nor taller than it.
+constexpr std::uint32_t kMaxTileSide = 2048;
+
+bool BlockSideFits(std::uint32_t blockSide, std::uint32_t pictureSide) {
+    const std::uint64_t wholeTiles = (static_cast<std::uint64_t>(pictureSide) + 15) / 16 * 16;
+    return blockSide <= std::max<std::uint64_t>(wholeTiles, kMaxTileSide);
+}
+
 bool ReadDirect(TIFF* t, const Layout& l, OwnedImage& image) {
     const std::size_t step = l.bits / 8;
     std::uint32_t bw = l.width, bh = 0;
@@ -140,7 +151,7 @@ bool ReadDirect(TIFF* t, const Layout& l, OwnedImage& image) {
         return false;
     }
     if (!TIFFIsTiled(t)) bh = std::min(bh, l.height);
-    if (bw == 0 || bh == 0 || bw > 65536 || bh > 65536) return false;
+    if (bw == 0 || bh == 0 || !BlockSideFits(bw, l.width) || !BlockSideFits(bh, l.height)) return false;
     const std::size_t blockPixels = static_cast<std::size_t>(bw) * bh;
     // A tile or strip as libtiff sizes it must hold the block we ask for.
     const tmsize_t stored = TIFFIsTiled(t) ? TIFFTileSize(t) : TIFFStripSize(t);

@@ -1,6 +1,6 @@
 // JPEG writer over libjpeg-turbo: baseline, the library's default (4:2:0) sampling, the
 // rows handed over as they are (3 bytes a pixel, or 4 with the fourth skipped), and the
-// JFIF density when a resolution is given.
+// JFIF density when a resolution is given. Also into memory, from bitmap-ordered rows.
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstddef>
 #include <cstdio>
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
+#include <vector>
 
 #include "kit/codecs/writer_common.h"
 #include "kit/image_write.h"
@@ -24,8 +26,16 @@ struct JpegErrors {
 [[noreturn]] void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 void OnJpegMessage(j_common_ptr, int) {}
 
+// Where the encoded bytes go: a file, or memory that libjpeg allocates (freed with std::free).
+struct JpegTarget {
+    std::FILE* file = nullptr;
+    unsigned char** memory = nullptr;
+    unsigned long* memoryBytes = nullptr;
+};
+
 // No object with a destructor lives in this frame: libjpeg leaves it by longjmp on an error.
-bool EncodeJpeg(std::FILE* file, const ImageView& image, int quality, const Resolution* resolution) {
+bool EncodeJpeg(const JpegTarget& target, const ImageView& image, J_COLOR_SPACE space, int quality,
+                const Resolution* resolution) {
     jpeg_compress_struct info{};
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -36,11 +46,14 @@ bool EncodeJpeg(std::FILE* file, const ImageView& image, int quality, const Reso
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    if (target.file != nullptr)
+        jpeg_stdio_dest(&info, target.file);
+    else
+        jpeg_mem_dest(&info, target.memory, target.memoryBytes);
     info.image_width = static_cast<JDIMENSION>(image.width);
     info.image_height = static_cast<JDIMENSION>(image.height);
     info.input_components = image.bytesPerPixel;
-    info.in_color_space = image.bytesPerPixel == 4 ? JCS_EXT_RGBX : JCS_EXT_RGB;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     if (resolution != nullptr) {
@@ -66,7 +79,19 @@ bool WriteJPEG(FileDest& dest, const ImageView& rgb, int quality, const Resoluti
         (resolution->unit < 0 || resolution->unit > 2 || resolution->horizontal > 0xFFFF ||
          resolution->vertical > 0xFFFF))
         return false;
-    return EncodeJpeg(dest.stream(), rgb, std::clamp(quality, 1, 100), resolution);
+    const J_COLOR_SPACE space = rgb.bytesPerPixel == 4 ? JCS_EXT_RGBX : JCS_EXT_RGB;
+    return EncodeJpeg({.file = dest.stream()}, rgb, space, std::clamp(quality, 1, 100), resolution);
+}
+
+bool EncodeBgrJPEG(const ImageView& bgr, int quality, std::vector<std::uint8_t>& out) {
+    if (!codecs::WritablePicture(bgr, {3}, JPEG_MAX_DIMENSION)) return false;
+    unsigned char* memory = nullptr;
+    unsigned long bytes = 0;
+    const bool encoded =
+        EncodeJpeg({.memory = &memory, .memoryBytes = &bytes}, bgr, JCS_EXT_BGR, std::clamp(quality, 1, 100), nullptr);
+    if (encoded) out.assign(memory, memory + bytes);
+    std::free(memory);
+    return encoded;
 }
 
 }  // namespace orv::kit

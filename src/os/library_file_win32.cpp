@@ -1,0 +1,7 @@
+#include "os/library_file.h"
+
+namespace orv::os {
+
+std::string DefaultCharcoalScriptPath() { return "c:\\temp\\charcoal_filter.isf"; }
+
+}  // namespace orv::os

@@ -10,7 +10,7 @@
 // Written once against Ops and compiled once per level, by blend_vector_{scalar,sse2,avx2}.cpp,
 // each after its level's ops header; the quotient kinds and kinds 30 and 31 are AVX2 only,
 // and the other levels leave them to the caller. Everything here has internal linkage, and
-// those files include nothing else of the engine.
+// calls nothing with outside linkage (kit/simd/kernel.h).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-// The vector span loops built for AVX2 (this file alone is compiled with -mavx2). It includes
-// nothing but the level's operations and the loops, so that no function with outside linkage
-// is built here for a processor that may lack AVX2.
+// The vector span loops built for AVX2 (this file alone is compiled with -mavx2). It builds no
+// function with outside linkage but its entry points, so that nothing built here for AVX2 can
+// stand in for another file's copy on a processor that lacks it.
 #if defined(__AVX2__)
 #  include "kit/simd/ops_avx2.h"
 #  include "layers/blend_vector.h"

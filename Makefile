@@ -4,6 +4,7 @@ BUILD   ?= build
 SAN     ?= build-sanitize
 FUZZ    ?= build-fuzz
 RELEASE ?= build-release
+WIN32_BUILD ?= build-win32
 
 # Every build that `make test` (the CI) configures treats warnings as errors. Elsewhere the
 # option is left as the build folder has it (off in a new one), so that a newer compiler's new
@@ -11,7 +12,7 @@ RELEASE ?= build-release
 test test-%: WERROR := -DORV_WERROR=ON
 
 .PHONY: deps configure build demo test test-normal test-mingw-syntax test-release test-sanitize \
-  test-fuzz bench clean fuzz-build fuzz-campaign stress-long
+  test-fuzz win32 test-win32 bench clean fuzz-build fuzz-campaign stress-long
 
 deps:
 	@./scripts/install-deps
@@ -55,6 +56,24 @@ fuzz-build: deps
 test-fuzz: fuzz-build
 	@cd $(FUZZ) && ctest --output-on-failure -L fuzz -j $(JOBS)
 
+# The 32-bit Windows DLL, $(WIN32_BUILD)/orvcore.dll: mingw-w64 for i686 (cmake/mingw-w64-i686.cmake)
+# and the third-party libraries built for it from Debian's sources into
+# $(WIN32_BUILD)/thirdparty/prefix (scripts/build-win32-deps; once, then only after a change).
+win32:
+	@./scripts/install-deps
+	@./scripts/install-win32-deps
+	@JOBS=$(JOBS) ./scripts/build-win32-deps $(WIN32_BUILD)/thirdparty
+	@cmake -S . -B $(WIN32_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake \
+	  -DORV_WIN32_PREFIX=$(CURDIR)/$(WIN32_BUILD)/thirdparty/prefix -DORV_BUILD_BENCH=OFF \
+	  -DORV_LINUX_BUILD=$(CURDIR)/$(BUILD) $(WERROR) >/dev/null
+	@cmake --build $(WIN32_BUILD) -j $(JOBS)
+
+# The Windows build's tests under Wine, and the conformance host's output compared with the
+# Linux build's (which it builds first).
+test-win32: build win32
+	@cd $(WIN32_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # A long run of the random host in the sanitizer build: STRESS_CALLS calls from STRESS_SEED
 # (a new seed each run by default). A failure prints the seed and a call list to replay.
 STRESS_CALLS ?= 3000000
@@ -73,8 +92,8 @@ fuzz-campaign: fuzz-build
 	@./scripts/fuzz-campaign $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 # Every build must pass: the plain one, the Windows syntax check, the Release build, the one
-# with AddressSanitizer and UBSan, the fuzzers.
-test: test-normal test-mingw-syntax test-release test-sanitize test-fuzz
+# with AddressSanitizer and UBSan, the fuzzers, the Windows DLL under Wine.
+test: test-normal test-mingw-syntax test-release test-sanitize test-fuzz test-win32
 
 bench:
 	@./scripts/install-bench-deps
@@ -85,4 +104,4 @@ bench:
 	  ORV_BENCH_PROGRAM=orvcore_paint_compare_bench python3 bench/ratios.py $(BUILD)/bench; fi
 
 clean:
-	rm -rf $(BUILD) $(SAN) $(FUZZ) $(RELEASE)
+	rm -rf $(BUILD) $(SAN) $(FUZZ) $(RELEASE) $(WIN32_BUILD)

@@ -1,6 +1,8 @@
 // PNG and JPEG decoding of a 4000 x 3000 picture through the kit (file to RGBA32, as the
-// engine's readers call it) against calling libpng and libjpeg-turbo directly on the same
-// file with the same output. The label of each kit benchmark names its baseline.
+// engine's readers call it) and through the exports a host calls (ORV_ReadFromFile into the
+// staging picture, ORV_ReadFromFileRGBA32 into the host's buffer), against calling libpng and
+// libjpeg-turbo directly on the same file with the same output. The label of each benchmark
+// names its baseline.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "api/engine_instance.h"
 #include "kit/image_file.h"
+#include "orvcore.h"
 
 namespace {
 
@@ -30,6 +34,10 @@ std::vector<std::uint8_t> Picture() {
         }
     return rgb;
 }
+
+// Every reader is measured against the faster of the two direct decodes.
+constexpr const char* kPngPeers = "LibpngDecodeRGBA | LibpngDecodeIntoBuffer";
+constexpr const char* kJpegPeers = "LibjpegDecodeRGBA | LibjpegDecodeIntoBuffer";
 
 std::string PathFor(const char* extension) {
     const char* dir = std::getenv("TMPDIR");
@@ -80,9 +88,11 @@ const std::string& JpegFile() {
     return path;
 }
 
-// libpng straight from the file into a fresh RGBA32 picture.
-void LibpngDecodeRGBA(benchmark::State& state) {
+// libpng straight from the file into an RGBA32 picture: a fresh one each time, or (Into) one
+// buffer made once, so that the decode alone is measured.
+void LibpngDecode(benchmark::State& state, bool fresh) {
     const std::string& path = PngFile();
+    std::vector<std::uint8_t> reused(fresh ? 0 : static_cast<std::size_t>(kWidth) * kHeight * 4);
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -93,7 +103,8 @@ void LibpngDecodeRGBA(benchmark::State& state) {
         png_set_strip_16(png);
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
         png_read_update_info(png, info);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        std::vector<std::uint8_t> made(fresh ? static_cast<std::size_t>(kWidth) * kHeight * 4 : 0);
+        std::vector<std::uint8_t>& pixels = fresh ? made : reused;
         std::vector<png_bytep> rows(kHeight);
         for (int y = 0; y < kHeight; ++y) rows[y] = pixels.data() + static_cast<std::size_t>(y) * kWidth * 4;
         png_read_image(png, rows.data());
@@ -103,7 +114,10 @@ void LibpngDecodeRGBA(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
     }
 }
+void LibpngDecodeRGBA(benchmark::State& state) { LibpngDecode(state, true); }
+void LibpngDecodeIntoBuffer(benchmark::State& state) { LibpngDecode(state, false); }
 BENCHMARK(LibpngDecodeRGBA)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LibpngDecodeIntoBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void KitReadPNG(benchmark::State& state) {
     const std::string& path = PngFile();
@@ -112,13 +126,14 @@ void KitReadPNG(benchmark::State& state) {
         if (!image) state.SkipWithError("PNG not read");
         benchmark::DoNotOptimize(image);
     }
-    state.SetLabel("LibpngDecodeRGBA");
+    state.SetLabel(kPngPeers);
 }
 BENCHMARK(KitReadPNG)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// libjpeg-turbo straight from the file into a fresh RGBA32 picture.
-void LibjpegDecodeRGBA(benchmark::State& state) {
+// libjpeg-turbo straight from the file into an RGBA32 picture, fresh or (Into) made once.
+void LibjpegDecode(benchmark::State& state, bool fresh) {
     const std::string& path = JpegFile();
+    std::vector<std::uint8_t> reused(fresh ? 0 : static_cast<std::size_t>(kWidth) * kHeight * 4);
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         jpeg_decompress_struct d;
@@ -130,7 +145,8 @@ void LibjpegDecodeRGBA(benchmark::State& state) {
         d.out_color_space = JCS_EXT_RGBA;
         d.dct_method = JDCT_ISLOW;
         jpeg_start_decompress(&d);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        std::vector<std::uint8_t> made(fresh ? static_cast<std::size_t>(kWidth) * kHeight * 4 : 0);
+        std::vector<std::uint8_t>& pixels = fresh ? made : reused;
         while (d.output_scanline < d.output_height) {
             JSAMPROW row = pixels.data() + static_cast<std::size_t>(d.output_scanline) * kWidth * 4;
             jpeg_read_scanlines(&d, &row, 1);
@@ -141,7 +157,10 @@ void LibjpegDecodeRGBA(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
     }
 }
+void LibjpegDecodeRGBA(benchmark::State& state) { LibjpegDecode(state, true); }
+void LibjpegDecodeIntoBuffer(benchmark::State& state) { LibjpegDecode(state, false); }
 BENCHMARK(LibjpegDecodeRGBA)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LibjpegDecodeIntoBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void KitReadJPEG(benchmark::State& state) {
     const std::string& path = JpegFile();
@@ -150,8 +169,31 @@ void KitReadJPEG(benchmark::State& state) {
         if (!image) state.SkipWithError("JPEG not read");
         benchmark::DoNotOptimize(image);
     }
-    state.SetLabel("LibjpegDecodeRGBA");
+    state.SetLabel(kJpegPeers);
 }
 BENCHMARK(KitReadJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The exports: the staging picture (replaced by every read), and a host buffer of the size.
+void ExportRead(benchmark::State& state, const std::string& path, const char* baseline, bool intoBuffer) {
+    orv::api::ResetEngineForTests();
+    std::vector<std::uint8_t> host(intoBuffer ? static_cast<std::size_t>(kWidth) * kHeight * 4 : 0);
+    for (auto _ : state) {
+        const int read = intoBuffer ? ORV_ReadFromFileRGBA32(host.data(), kWidth, kHeight, path.c_str())
+                                    : ORV_ReadFromFile(path.c_str());
+        if (read != 1) state.SkipWithError("file not read");
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(baseline);
+    ORV_DeleteNewRGBA();
+}
+
+void ReadFromFilePNG(benchmark::State& state) { ExportRead(state, PngFile(), kPngPeers, false); }
+void ReadFromFileJPEG(benchmark::State& state) { ExportRead(state, JpegFile(), kJpegPeers, false); }
+void ReadFromFileRGBA32PNG(benchmark::State& state) { ExportRead(state, PngFile(), kPngPeers, true); }
+void ReadFromFileRGBA32JPEG(benchmark::State& state) { ExportRead(state, JpegFile(), kJpegPeers, true); }
+BENCHMARK(ReadFromFilePNG)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFromFileJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFromFileRGBA32PNG)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFromFileRGBA32JPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,9 @@
 //  - Render/...: ORV_Render of a 1920 x 1080 view over 8 visible layers, at 1:1 and at 4x
 //    magnification against ReadLayers of the image area shown, and a 1:4 reduction of the
 //    1:1 area against the 1:1 render and against ReadEveryFourthRow, the memory it must read.
+//    RenderVsPixman is the 1:1 render again, against pixman laying the same 8 layers at 8 bits
+//    and 80 % opacity into a 24-bit view: PixmanRender with "Normal" alone (its fastest path),
+//    PixmanRenderKinds with the view's kinds; the faster is the baseline.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +20,10 @@
 #include "api/engine_instance.h"
 #include "layers/blend_kinds.h"
 #include "orvcore.h"
+
+#if defined(ORV_BENCH_HAVE_PIXMAN)
+#  include <pixman.h>
+#endif
 
 namespace {
 
@@ -183,5 +190,60 @@ void ReducedRender(benchmark::State& state) {
     state.SetLabel("ReadEveryFourthRow");
 }
 BENCHMARK(ReducedRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RenderVsPixman(benchmark::State& state) {
+    RenderLoop(state, 1, 1, kViewWidth, kViewHeight);
+    state.SetLabel("PixmanRender | PixmanRenderKinds");
+}
+BENCHMARK(RenderVsPixman)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#if defined(ORV_BENCH_HAVE_PIXMAN)
+// The view's 8 layers at 8 bits (premultiplied, as pixman keeps them) laid over the first one
+// at 80 % opacity, all with OVER or with the view's kinds, and the result stored into a 24-bit
+// view.
+void PixmanLayers(benchmark::State& state, bool kinds) {
+    const std::size_t pixels = static_cast<std::size_t>(kViewWidth) * kViewHeight;
+    std::vector<std::uint16_t> wide(pixels * 4);
+    std::vector<std::vector<std::uint32_t>> layers(kViewLayers, std::vector<std::uint32_t>(pixels));
+    pixman_image_t* images[kViewLayers];
+    for (int l = 0; l < kViewLayers; ++l) {
+        FillPattern(wide.data(), pixels, static_cast<std::uint32_t>(l + 1));
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const std::uint32_t a = wide[i * 4 + 3] >> 8;
+            auto pre = [&](int c) { return (static_cast<std::uint32_t>(wide[i * 4 + c] >> 8) * a + 127) / 255; };
+            layers[l][i] = a << 24 | pre(0) << 16 | pre(1) << 8 | pre(2);
+        }
+        images[l] =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, kViewWidth, kViewHeight, layers[l].data(), kViewWidth * 4);
+    }
+    std::vector<std::uint32_t> work(pixels);
+    std::vector<std::uint8_t> view(pixels * 3);
+    pixman_image_t* target =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kViewWidth, kViewHeight, work.data(), kViewWidth * 4);
+    pixman_image_t* shown = pixman_image_create_bits(PIXMAN_r8g8b8, kViewWidth, kViewHeight,
+                                                     reinterpret_cast<std::uint32_t*>(view.data()), kViewWidth * 3);
+    const pixman_color_t opacity{0, 0, 0, 0xCCCC};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&opacity);
+    const pixman_op_t ops[] = {PIXMAN_OP_OVER,    PIXMAN_OP_MULTIPLY, PIXMAN_OP_OVER,      PIXMAN_OP_SCREEN,
+                               PIXMAN_OP_OVERLAY, PIXMAN_OP_OVER,     PIXMAN_OP_SOFT_LIGHT};
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, images[0], nullptr, target, 0, 0, 0, 0, 0, 0, kViewWidth, kViewHeight);
+        for (int l = 1; l < kViewLayers; ++l)
+            pixman_image_composite32(kinds ? ops[l - 1] : PIXMAN_OP_OVER, images[l], mask, target, 0, 0, 0, 0, 0, 0,
+                                     kViewWidth, kViewHeight);
+        pixman_image_composite32(PIXMAN_OP_SRC, target, nullptr, shown, 0, 0, 0, 0, 0, 0, kViewWidth, kViewHeight);
+        benchmark::DoNotOptimize(view.data());
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(mask);
+    pixman_image_unref(shown);
+    pixman_image_unref(target);
+    for (pixman_image_t* image : images) pixman_image_unref(image);
+}
+void PixmanRender(benchmark::State& state) { PixmanLayers(state, false); }
+void PixmanRenderKinds(benchmark::State& state) { PixmanLayers(state, true); }
+BENCHMARK(PixmanRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PixmanRenderKinds)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace

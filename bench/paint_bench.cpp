@@ -10,6 +10,7 @@
 #include <string>
 
 #include "api/engine_instance.h"
+#include "bench_setups.h"
 #include "orvcore.h"
 
 namespace {
@@ -34,19 +35,8 @@ const char* VariantName(Variant v) {
 }
 
 void MakeCanvas(int size, int softness, Variant v) {
-    orv::api::ResetEngineForTests();
-    ORV_CreateImage(nullptr, kSide, kSide, 128, 0);
-    ORV_CreateLayer(1, kSide, kSide);
-    ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
-    ORV_SetLayer(1);
-    ORV_Clear(255, 255, 255, 255);
-    ORV_SetSize(size);
-    const int grit = v == Variant::Grit ? 3 : 0;
-    const int blend = v == Variant::Blend ? 128 : 0;
-    ORV_SetTool(1.0f, grit, 200, 200, softness, 0, 4, blend, 0, v == Variant::Blend ? 1 : 0, 0, 0, 0, "", "", 0);
-    ORV_SetAlpha(100);
-    ORV_SetDensity(v == Variant::Grit ? 200 : 256);
-    ORV_SetColor(40, 90, 200);
+    orv::bench::MakeDabCanvas(kSide, size, softness, v == Variant::Grit ? 3 : 0, v == Variant::Grit ? 200 : 256,
+                              v == Variant::Blend ? 128 : 0);
     if (v == Variant::Blend) ORV_CopyBlendBufferSurface(kSide / 2, kSide / 2, 64, 0);
     if (v == Variant::PaintLayer) ORV_CreatePaintLayer(100, "Normal");
 }

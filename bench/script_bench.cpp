@@ -74,8 +74,8 @@ void Twirl(benchmark::State& state) {
     state.SetLabel("RemapTwirl/real_time");
 }
 
-// One read and one write of every byte.
-void ReadWritePass(benchmark::State& state) {
+// One read and one write of every byte of the picture.
+void PictureReadWritePass(benchmark::State& state) {
     auto picture = Picture();
     for (auto _ : state) {
         for (std::size_t i = 0; i < kBytes; ++i) picture[i] = static_cast<std::uint8_t>(~picture[i]);
@@ -93,7 +93,7 @@ void Generator(benchmark::State& state, int effect) {
         run.RunOnImage(View(picture));
         benchmark::DoNotOptimize(picture.data());
     }
-    state.SetLabel("ReadWritePass/real_time");
+    state.SetLabel("PictureReadWritePass/real_time");
 }
 
 #if defined(ORV_BENCH_HAVE_OPENCV)
@@ -124,7 +124,7 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark("RemapSpin", Remap, &kSpin)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("RemapTwirl", Remap, &kTwirl)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
-    benchmark::RegisterBenchmark("ReadWritePass", ReadWritePass)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("PictureReadWritePass", PictureReadWritePass)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Plasma", Generator, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("PerlinNoise", Generator, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
     return 0;

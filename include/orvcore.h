@@ -30,9 +30,12 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
+/* orvcore.dll exports each function under its decorated __stdcall name, "_ORV_CreateImage@20"
+ * (its list of exports says so; the library's own build marks nothing). A host that links the
+ * static library defines ORV_STATIC. */
 #  define ORV_CALL __stdcall
-#  if defined(ORV_BUILDING_LIBRARY)
-#    define ORV_EXPORT __declspec(dllexport)
+#  if defined(ORV_BUILDING_LIBRARY) || defined(ORV_STATIC)
+#    define ORV_EXPORT
 #  else
 #    define ORV_EXPORT __declspec(dllimport)
 #  endif
@@ -497,7 +500,8 @@ ORV_EXPORT void ORV_CALL ORV_IPLMaskEllipse(int32_t x1, int32_t y1, int32_t x2, 
  *   "Color Range", "Luminance Range", "Hue Range"  the range selections above with
  *                     range = tolerance.
  * Any other name, a click outside the image or no current layer picks nothing. Works on
- * SrcBuffer32, which it frees (the layer is never written). Failure text "IPLMaskWand Excpt". */
+ * SrcBuffer32, which it frees (the layer is never written). Failure text "IPLMaskWand Excpt";
+ * a working copy that cannot be made records "IPLAllocSrcBuffer32 Excpt" and picks nothing. */
 ORV_EXPORT void ORV_CALL ORV_IPLMaskWand(int32_t x, int32_t y, int32_t tolerance, int32_t level, const char* mode);
 
 /* ==== Imaging kit start-up and processing buffers ======================================= */
@@ -694,8 +698,9 @@ ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAWidth(void);
 ORV_EXPORT int32_t ORV_CALL ORV_GetNewRGBAHeight(void);
 /* Reads the file into the staging picture: 1 when it now holds the file's picture, else 0
  * (staging picture unchanged). Memory running out while decoding records "ReadFromFile Excpt"
- * (staging picture unchanged); if the staging pixels cannot be allocated, "CreateNewRGBA Excpt"
- * is recorded, the result is 0 and the staging picture is empty with the file's size. */
+ * (staging picture unchanged); a decoded picture file becomes the staging picture itself. If
+ * the staging pixels for a rendered metafile cannot be allocated, "CreateNewRGBA Excpt" is
+ * recorded, the result is 0 and the staging picture is empty with the metafile's size. */
 ORV_EXPORT uint8_t ORV_CALL ORV_ReadFromFile(const char* path);
 /* Reads the file into a host buffer of width x height RGB24 pixels (rows of width x 3 bytes,
  * top row first): 1 when the file's picture has exactly that size, else 0 and the buffer is not

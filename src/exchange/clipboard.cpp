@@ -116,6 +116,8 @@ std::optional<ClipboardPicture> ReadClipboardPicture() {
     if (!picture.own) {
         if (contents.format == os::ClipboardFormat::Png)
             picture.decoded = kit::DecodePNG(contents.bytes, kit::DecodeLimits{kMaxImageSide});
+        else if (contents.format == os::ClipboardFormat::Dib)
+            picture.decoded = kit::DIBToRGBA(contents.bytes);
         else
             picture.decoded = kit::BMPFileToRGBA(contents.bytes);
         if (!picture.decoded) return std::nullopt;

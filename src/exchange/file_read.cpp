@@ -15,25 +15,32 @@ namespace {
 
 bool IsMetafile(kit::FileType t) { return t == kit::FileType::WMF || t == kit::FileType::EMF; }
 
-// The picture of any file as RGBA32 at the size the rules above give, or none.
+// A metafile rendered as RGB24 at the size the rules above give, or none.
+std::optional<kit::OwnedImage> RenderMetafile(const EngineState& s, const char* path) {
+    // Without an image there is no canvas size to ask for: the metafile's own size then.
+    const int width = s.ImageExists ? s.ImageWidth : 0, height = s.ImageExists ? s.ImageHeight : 0;
+    return kit::ReadMetafile(path, width, height, PaintingColorValue(s));
+}
+
+// Every pixel of a rendered metafile is opaque.
+void OpaqueRGBA(const kit::OwnedImage& rgb, std::uint8_t* out) {
+    const std::size_t pixels = static_cast<std::size_t>(rgb.width) * static_cast<std::size_t>(rgb.height);
+    const std::uint8_t* in = rgb.pixels.data();
+    for (std::size_t i = 0; i < pixels; ++i, in += 3, out += 4) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = 255;
+    }
+}
+
+// The picture of any file as RGBA32 (or RGB24) at the size the rules above give, or none.
 std::optional<kit::OwnedImage> DecodeForEngine(const EngineState& s, const char* path, int bytesPerPixel) {
-    const kit::FileType type = kit::GuessFileTypeOfFile(path);
-    if (IsMetafile(type)) {
-        // Without an image there is no canvas size to ask for: the metafile's own size then.
-        const int width = s.ImageExists ? s.ImageWidth : 0, height = s.ImageExists ? s.ImageHeight : 0;
-        auto rgb = kit::ReadMetafile(path, width, height, PaintingColorValue(s));
+    if (IsMetafile(kit::GuessFileTypeOfFile(path))) {
+        auto rgb = RenderMetafile(s, path);
         if (!rgb || bytesPerPixel == 3) return rgb;
-        // Every pixel of a rendered metafile is opaque.
         kit::OwnedImage rgba = kit::NewRGBAImage(rgb->width, rgb->height);
-        const std::size_t pixels = static_cast<std::size_t>(rgb->width) * static_cast<std::size_t>(rgb->height);
-        const std::uint8_t* in = rgb->pixels.data();
-        std::uint8_t* out = rgba.pixels.data();
-        for (std::size_t i = 0; i < pixels; ++i, in += 3, out += 4) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = 255;
-        }
+        OpaqueRGBA(*rgb, rgba.pixels.data());
         return rgba;
     }
     return bytesPerPixel == 3 ? kit::ReadImageToRGB(path) : kit::ReadImageToRGBA(path);
@@ -71,11 +78,19 @@ std::uint32_t PaintingColorValue(const EngineState& s) {
 }
 
 bool ReadFromFile(EngineState& s, const char* path) {
-    auto picture = DecodeForEngine(s, path, 4);
+    if (IsMetafile(kit::GuessFileTypeOfFile(path))) {
+        auto rgb = RenderMetafile(s, path);
+        if (!rgb) return false;
+        CreateNewRGBA(s, rgb->width, rgb->height);
+        if (!HasNewRGBA(s)) return false;
+        OpaqueRGBA(*rgb, s.NewRGBA.pixels.data());
+        return true;
+    }
+    // A decoded picture is already the staging picture's form: it becomes the staging picture,
+    // rather than being copied into a second whole-picture buffer.
+    auto picture = kit::ReadImageToRGBA(path);
     if (!picture) return false;
-    CreateNewRGBA(s, picture->width, picture->height);
-    if (!HasNewRGBA(s)) return false;
-    std::memcpy(s.NewRGBA.pixels.data(), picture->pixels.data(), s.NewRGBA.pixels.size());
+    AdoptNewRGBA(s, std::move(*picture));
     return true;
 }
 

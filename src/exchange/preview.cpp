@@ -26,8 +26,7 @@ struct RgbPicture {
 
 RgbPicture Allocate(int width, int height) {
     RgbPicture picture{width, height, {}};
-    picture.pixels =
-        kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    picture.pixels = kit::Buffer<std::uint8_t>::Allocate(kit::ElementCount(width, height, 3));
     return picture;
 }
 

@@ -26,6 +26,7 @@ bool TwainAcquire(EngineState& s) {
     {
         std::optional<os::ScannedPage> page = os::ScanPage(device, kMaxImageSide);
         if (!page) return false;
+        if (!page->dib.empty()) return ReadDIBIntoNewRGBA(s, page->dib);
         const std::optional<std::size_t> bytes = kit::DibBytes(page->width, page->height);
         if (!bytes) return false;
         dib = kit::Buffer<std::uint8_t>::Allocate(*bytes);

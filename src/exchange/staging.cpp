@@ -13,8 +13,7 @@ void CreateNewRGBA(EngineState& s, int width, int height) {
     s.NewRGBA.height = height;
     try {
         if (width <= 0 || height <= 0) throw std::bad_alloc();
-        s.NewRGBA.pixels =
-            kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        s.NewRGBA.pixels = kit::Buffer<std::uint8_t>::Allocate(kit::ElementCount(width, height, 4));
     } catch (...) {
         s.NewRGBA.pixels.reset();
         SetLastError(s, ORV_EXCPT(CreateNewRGBA));
@@ -35,11 +34,15 @@ bool ReadDIBIntoNewRGBA(EngineState& s, std::span<const std::uint8_t> dib) {
     // Decoded before the staging picture is replaced, so that a bad DIB leaves it as it was.
     std::optional<kit::OwnedImage> picture = kit::DIBToRGBA(dib, 255);
     if (!picture) return false;
-    DeleteNewRGBA(s);
-    s.NewRGBA.width = picture->width;
-    s.NewRGBA.height = picture->height;
-    s.NewRGBA.pixels = std::move(picture->pixels);
+    AdoptNewRGBA(s, std::move(*picture));
     return true;
+}
+
+void AdoptNewRGBA(EngineState& s, kit::OwnedImage&& picture) {
+    DeleteNewRGBA(s);
+    s.NewRGBA.width = picture.width;
+    s.NewRGBA.height = picture.height;
+    s.NewRGBA.pixels = std::move(picture.pixels);
 }
 
 }  // namespace orv

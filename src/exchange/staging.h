@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/engine_state.h"
+#include "kit/image_file.h"
 
 namespace orv {
 
@@ -14,6 +15,9 @@ namespace orv {
 // allocated (or a side is not positive) they stay absent and "CreateNewRGBA Excpt" is recorded,
 // so callers test the pixels, not the size.
 void CreateNewRGBA(EngineState& s, int width, int height);
+
+// Makes a decoded RGBA32 picture the staging picture, without copying its pixels.
+void AdoptNewRGBA(EngineState& s, kit::OwnedImage&& picture);
 
 // Frees the staging pixels; the size is kept, so the getters still report the last picture.
 void DeleteNewRGBA(EngineState& s);

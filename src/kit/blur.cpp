@@ -35,8 +35,8 @@ bool BlurGrey8(const ImageView& source, const ImageView& destination, int amount
     const int w = source.width, h = source.height;
     radius = std::min(radius, std::max(w, h));
     // Two planes of packed rows to alternate between, and the result copied out at the end.
-    auto a = Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    auto b = Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    auto a = Buffer<std::uint8_t>::Allocate(ElementCount(w, h));
+    auto b = Buffer<std::uint8_t>::Allocate(ElementCount(w, h));
     for (int y = 0; y < h; ++y)
         std::memcpy(a.data() + static_cast<std::size_t>(y) * w, source.row(y), static_cast<std::size_t>(w));
     std::uint8_t* from = a.data();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "kit/test_hooks.h"  // FailAllocationAfter, which tests pair with these buffers
@@ -20,6 +21,25 @@ namespace orv::kit {
 // Zeroed block of `count` elements of `elementSize` bytes; throws std::bad_alloc when the
 // product overflows or the memory is not there. Release with std::free.
 void* AllocateBytes(std::size_t count, std::size_t elementSize);
+
+// The product of sizes (width, height, channels...) as a count of elements; throws
+// std::bad_alloc when a factor is negative or the product does not fit a size_t. A size_t
+// has 32 bits in a 32-bit process, where two sides of 65536 already wrap to 0: a size too
+// large to hold must fail as an allocation does, never become a smaller one.
+template <class... Factors>
+std::size_t ElementCount(Factors... factors) {
+    std::size_t product = 1;
+    [[maybe_unused]] const auto multiply = [&product](auto factor) {
+        static_assert(std::is_integral_v<decltype(factor)>);
+        if constexpr (std::is_signed_v<decltype(factor)>) {
+            if (factor < 0) throw std::bad_alloc();
+        }
+        // Any factor that does not fit a size_t makes a product that does not either.
+        if (__builtin_mul_overflow(product, factor, &product)) throw std::bad_alloc();
+    };
+    (multiply(factors), ...);
+    return product;
+}
 
 struct FreeDeleter {
     void operator()(void* p) const noexcept { std::free(p); }

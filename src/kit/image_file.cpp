@@ -61,8 +61,7 @@ OwnedImage NewRGBAImage(int width, int height) {
     image.width = width;
     image.height = height;
     image.bytesPerPixel = 4;
-    image.pixels =
-        Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    image.pixels = Buffer<std::uint8_t>::Allocate(ElementCount(width, height, 4));
     return image;
 }
 
@@ -98,8 +97,8 @@ OwnedImage DropAlpha(const OwnedImage& rgba) {
     rgb.width = rgba.width;
     rgb.height = rgba.height;
     rgb.bytesPerPixel = 3;
-    const std::size_t pixels = static_cast<std::size_t>(rgba.width) * static_cast<std::size_t>(rgba.height);
-    rgb.pixels = Buffer<std::uint8_t>::Allocate(pixels * 3);
+    const std::size_t pixels = ElementCount(rgba.width, rgba.height);
+    rgb.pixels = Buffer<std::uint8_t>::Allocate(ElementCount(pixels, 3));
     const std::uint8_t* in = rgba.pixels.data();
     std::uint8_t* out = rgb.pixels.data();
     for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 3) {

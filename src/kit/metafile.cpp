@@ -63,8 +63,8 @@ std::optional<OwnedImage> RenderMetafile(Bytes file, int wantWidth, int wantHeig
     canvas.width = width;
     canvas.height = height;
     canvas.bytesPerPixel = 3;
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    canvas.pixels = Buffer<std::uint8_t>::Allocate(pixels * 3);
+    const std::size_t pixels = ElementCount(width, height);
+    canvas.pixels = Buffer<std::uint8_t>::Allocate(ElementCount(pixels, 3));
     const Rgb bg = metafile::ColorRef(background);
     for (std::size_t i = 0; i < pixels; ++i) {
         canvas.pixels[3 * i] = bg.r;

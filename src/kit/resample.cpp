@@ -121,13 +121,10 @@ AxisTaps TapsFor(const ResampleKernel& kernel, int in, int out) {
 // Source position under the centre of output pixel i: floor((i + 1/2) * in / out), exactly.
 int NearestSource(long long i, long long in, long long out) { return static_cast<int>(((2 * i + 1) * in) / (2 * out)); }
 
-template <int Bytes>
-void NearestRow(const std::uint8_t* src, std::uint8_t* dst, const int* xs, int width) {
-    for (int x = 0; x < width; ++x)
-        std::memcpy(dst + x * Bytes, src + static_cast<std::ptrdiff_t>(xs[x]) * Bytes, Bytes);
-}
-
-void ResampleNearest(const ImageView& s, const ImageView& d) {
+// Each output row from the source row under its centre, through row(source row, output row,
+// the source column of every output column); a row that repeats the one above is copied.
+template <class Row>
+void NearestRows(const ImageView& s, const ImageView& d, Row&& row) {
     Buffer<int> xs = Buffer<int>::Allocate(static_cast<std::size_t>(d.width));
     for (int x = 0; x < d.width; ++x) xs[static_cast<std::size_t>(x)] = NearestSource(x, s.width, d.width);
     const std::size_t rowBytes = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.bytesPerPixel);
@@ -139,16 +136,26 @@ void ResampleNearest(const ImageView& s, const ImageView& d) {
             continue;
         }
         previous = sy;
-        const std::uint8_t* src = s.row(sy);
-        std::uint8_t* dst = d.row(y);
+        row(s.row(sy), d.row(y), xs.data());
+    }
+}
+
+template <int Bytes>
+void NearestRow(const std::uint8_t* src, std::uint8_t* dst, const int* xs, int width) {
+    for (int x = 0; x < width; ++x)
+        std::memcpy(dst + x * Bytes, src + static_cast<std::ptrdiff_t>(xs[x]) * Bytes, Bytes);
+}
+
+void ResampleNearest(const ImageView& s, const ImageView& d) {
+    NearestRows(s, d, [&](const std::uint8_t* src, std::uint8_t* dst, const int* xs) {
         switch (d.bytesPerPixel) {
-        case 1: NearestRow<1>(src, dst, xs.data(), d.width); break;
-        case 3: NearestRow<3>(src, dst, xs.data(), d.width); break;
-        case 4: NearestRow<4>(src, dst, xs.data(), d.width); break;
-        case 8: NearestRow<8>(src, dst, xs.data(), d.width); break;
+        case 1: NearestRow<1>(src, dst, xs, d.width); break;
+        case 3: NearestRow<3>(src, dst, xs, d.width); break;
+        case 4: NearestRow<4>(src, dst, xs, d.width); break;
+        case 8: NearestRow<8>(src, dst, xs, d.width); break;
         default: break;
         }
-    }
+    });
 }
 
 bool Acceptable(const ImageView& v) {
@@ -162,21 +169,114 @@ bool Acceptable(const ImageView& v) {
     return true;
 }
 
-}  // namespace
+// The 16-bit channels of a row of 8-byte pixels with their low bytes cleared, as widening the
+// high bytes back gives them.
+constexpr std::uint64_t kHighBytes = 0xFF00FF00FF00FF00ull;
 
-bool Resample(const ImageView& source, const ImageView& destination, ResampleFilter filter) {
-    if (!Acceptable(source) || !Acceptable(destination) || source.bytesPerPixel != destination.bytesPerPixel)
-        return false;
+void NearestHighBytes(const ImageView& s, const ImageView& d) {
+    NearestRows(s, d, [&](const std::uint8_t* src, std::uint8_t* dst, const int* xs) {
+        for (int x = 0; x < d.width; ++x) {
+            std::uint64_t pixel;
+            std::memcpy(&pixel, src + static_cast<std::ptrdiff_t>(xs[x]) * 8, 8);
+            pixel &= kHighBytes;
+            std::memcpy(dst + static_cast<std::ptrdiff_t>(x) * 8, &pixel, 8);
+        }
+    });
+}
+
+void HighBytesOfRow(const std::uint16_t* __restrict in, std::uint8_t* __restrict out, std::size_t values) {
+    for (std::size_t i = 0; i < values; ++i) out[i] = static_cast<std::uint8_t>(in[i] >> 8);
+}
+
+void WidenRow(const std::uint8_t* __restrict in, std::uint16_t* __restrict out, std::size_t values) {
+    for (std::size_t i = 0; i < values; ++i) out[i] = static_cast<std::uint16_t>(in[i] << 8);
+}
+
+// Output rows [y0, y1) of `down` as a table of their own over source rows from `base` on. The
+// bound on the sums stays the whole table's, as it sets the clamps and the sample form that
+// every band must share with the whole picture.
+AxisTaps BandOf(const AxisTaps& down, int y0, int y1, int base) {
+    AxisTaps band;
+    band.Allocate(y1 - y0, down.stride);
+    for (int y = y0; y < y1; ++y) {
+        band.first[static_cast<std::size_t>(y - y0)] = down.FirstOf(y) - base;
+        band.count[static_cast<std::size_t>(y - y0)] = down.TapsOf(y);
+        std::memcpy(band.WeightsOf(y - y0), down.WeightsOf(y),
+                    static_cast<std::size_t>(down.stride) * sizeof(std::int16_t));
+    }
+    band.identity = down.identity;
+    band.maxAbsSum = down.maxAbsSum;
+    return band;
+}
+
+// Bands hold about this many bytes of 8-bit source rows and of 8-bit output rows, so that both
+// stay in the cache between being made and being used.
+constexpr std::size_t kBandBytes = std::size_t{1} << 22;
+
+void BandedHighBytes(const ImageView& s, const ImageView& d, const AxisTaps& across, const AxisTaps& down) {
+    const std::size_t sourceValues = static_cast<std::size_t>(s.width) * 4;
+    const std::size_t outputValues = static_cast<std::size_t>(d.width) * 4;
+    const int maxOutputRows =
+        static_cast<int>(std::clamp<std::size_t>(kBandBytes / outputValues, 1, static_cast<std::size_t>(d.height)));
+    const int maxSourceRows =
+        static_cast<int>(std::max<std::size_t>(kBandBytes / sourceValues, static_cast<std::size_t>(down.stride)));
+    Buffer<std::uint8_t> sourceBand;
+    Buffer<std::uint8_t> outputBand =
+        Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(maxOutputRows) * outputValues);
+    for (int y0 = 0; y0 < d.height;) {
+        // Grow the band while its source rows stay within the budget.
+        int lo = down.FirstOf(y0), hi = lo + down.TapsOf(y0), y1 = y0 + 1;
+        while (y1 < d.height && y1 - y0 < maxOutputRows) {
+            const int nlo = std::min(lo, down.FirstOf(y1)), nhi = std::max(hi, down.FirstOf(y1) + down.TapsOf(y1));
+            if (nhi - nlo > maxSourceRows) break;
+            lo = nlo;
+            hi = nhi;
+            ++y1;
+        }
+        const std::size_t bandValues = static_cast<std::size_t>(hi - lo) * sourceValues;
+        if (sourceBand.size() < bandValues) sourceBand = Buffer<std::uint8_t>::Allocate(bandValues);
+        for (int r = lo; r < hi; ++r)
+            HighBytesOfRow(reinterpret_cast<const std::uint16_t*>(s.row(r)),
+                           sourceBand.data() + static_cast<std::size_t>(r - lo) * sourceValues, sourceValues);
+        const ImageView from{sourceBand.data(), s.width, hi - lo, 4, static_cast<std::ptrdiff_t>(sourceValues)};
+        const ImageView to{outputBand.data(), d.width, y1 - y0, 4, static_cast<std::ptrdiff_t>(outputValues)};
+        resample_detail::RunPasses(from, to, across, BandOf(down, y0, y1, lo));
+        for (int y = y0; y < y1; ++y)
+            WidenRow(outputBand.data() + static_cast<std::size_t>(y - y0) * outputValues,
+                     reinterpret_cast<std::uint16_t*>(d.row(y)), outputValues);
+        y0 = y1;
+    }
+}
+
+// The filter's kernel applied through `nearest` (source, destination) or, for the weighted
+// filters, `passes` (source, destination, across taps, down taps).
+template <class Nearest, class Passes>
+bool ResampleWith(const ImageView& source, const ImageView& destination, ResampleFilter filter, Nearest&& nearest,
+                  Passes&& passes) {
     if (static_cast<unsigned>(filter) >= static_cast<unsigned>(kResampleFilterCount)) return false;
     const ResampleKernel& kernel = KernelOf(filter);
     if (kernel.shape == KernelShape::Nearest) {
-        ResampleNearest(source, destination);
+        nearest(source, destination);
         return true;
     }
     const AxisTaps across = TapsFor(kernel, source.width, destination.width);
     const AxisTaps down = TapsFor(kernel, source.height, destination.height);
-    resample_detail::RunPasses(source, destination, across, down);
+    passes(source, destination, across, down);
     return true;
+}
+
+}  // namespace
+
+bool ResampleHighBytes(const ImageView& source, const ImageView& destination, ResampleFilter filter) {
+    if (source.bytesPerPixel != 8 || destination.bytesPerPixel != 8) return false;
+    if (!Acceptable(source) || !Acceptable(destination)) return false;
+    return ResampleWith(source, destination, filter, NearestHighBytes, BandedHighBytes);
+}
+
+bool Resample(const ImageView& source, const ImageView& destination, ResampleFilter filter) {
+    if (!Acceptable(source) || !Acceptable(destination) || source.bytesPerPixel != destination.bytesPerPixel)
+        return false;
+    return ResampleWith(source, destination, filter, ResampleNearest, resample_detail::RunPasses);
 }
 
 }  // namespace orv::kit

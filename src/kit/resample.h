@@ -43,4 +43,13 @@ inline constexpr int kResampleFilterCount = static_cast<int>(ResampleFilter::Cat
 // must not overlap. Throws std::bad_alloc when the work rows cannot be had.
 bool Resample(const ImageView& source, const ImageView& destination, ResampleFilter filter);
 
+// Resamples a picture of four 16-bit channels (8-byte pixels) as its 8-bit form, the high byte
+// of every channel, and writes every result byte back as the high byte of a 16-bit channel
+// whose low byte is 0. The result is exactly that of reading the high bytes out into an RGBA32
+// picture, Resample and widening each byte by a shift left by 8, without either whole-picture
+// buffer: a band of source rows at a time is read at 8 bits and its output rows are widened
+// while still in the cache. False (destination untouched) as for Resample, and for pixels that
+// are not 8 bytes. Throws std::bad_alloc when the work rows cannot be had.
+bool ResampleHighBytes(const ImageView& source, const ImageView& destination, ResampleFilter filter);
+
 }  // namespace orv::kit

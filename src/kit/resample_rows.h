@@ -28,7 +28,7 @@ struct AxisTaps {
         stride = maxTaps < 1 ? 1 : maxTaps;
         first = Buffer<int>::Allocate(static_cast<std::size_t>(outputs));
         count = Buffer<int>::Allocate(static_cast<std::size_t>(outputs));
-        weights = Buffer<std::int16_t>::Allocate(static_cast<std::size_t>(outputs) * static_cast<std::size_t>(stride));
+        weights = Buffer<std::int16_t>::Allocate(ElementCount(outputs, stride));
     }
     std::int16_t* WeightsOf(int i) { return weights.data() + static_cast<std::ptrdiff_t>(i) * stride; }
     const std::int16_t* WeightsOf(int i) const { return weights.data() + static_cast<std::ptrdiff_t>(i) * stride; }

@@ -1,83 +1,16 @@
 #include "kit/text.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <memory>
 #include <string>
 
 #include "kit/colour_word.h"
+#include "kit/font_match.h"
+#include "kit/freetype_handles.h"
 
 namespace orv::kit {
 
 namespace {
-
-struct PatternDeleter {
-    void operator()(FcPattern* p) const noexcept { FcPatternDestroy(p); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-struct Library {
-    FT_Library handle = nullptr;
-    Library() {
-        if (FT_Init_FreeType(&handle) != 0) handle = nullptr;
-    }
-    ~Library() {
-        if (handle != nullptr) FT_Done_FreeType(handle);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-};
-
-struct Face {
-    FT_Face handle = nullptr;
-    ~Face() {
-        if (handle != nullptr) FT_Done_Face(handle);
-    }
-};
-
-// The font configuration, loaded at the first use (loading scans the font directories) and
-// released when the process ends, so that nothing of it outlives the library.
-class FontConfigurationHolder {
-  public:
-    FontConfigurationHolder() : configuration_(FcInitLoadConfigAndFonts()) {}
-    ~FontConfigurationHolder() {
-        if (configuration_ != nullptr) FcConfigDestroy(configuration_);
-    }
-    FontConfigurationHolder(const FontConfigurationHolder&) = delete;
-    FontConfigurationHolder& operator=(const FontConfigurationHolder&) = delete;
-    FcConfig* get() const { return configuration_; }
-
-  private:
-    FcConfig* configuration_;
-};
-
-FcConfig* FontConfiguration() {
-    static const FontConfigurationHolder holder;
-    return holder.get();
-}
-
-// The font file and face index fontconfig picks for a pattern at a pixel size.
-bool MatchFont(const char* fontPattern, int pixelSize, std::string& file, int& index) {
-    FcConfig* configuration = FontConfiguration();
-    if (configuration == nullptr) return false;
-    const char* query = fontPattern != nullptr && fontPattern[0] != '\0' ? fontPattern : "sans-serif";
-    Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(query)));
-    if (!pattern) return false;
-    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
-    if (FcConfigSubstitute(configuration, pattern.get(), FcMatchPattern) == FcFalse) return false;
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(configuration, pattern.get(), &result));
-    if (!match) return false;
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || path == nullptr) return false;
-    file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    return true;
-}
 
 struct Clip {
     std::int64_t left, top, right, bottom;
@@ -153,13 +86,12 @@ bool DrawSmoothText(const ImageView& picture, const char* utf8, const char* font
                     std::uint32_t colour) {
     if (picture.empty() || (picture.bytesPerPixel != 3 && picture.bytesPerPixel != 4) || utf8 == nullptr) return false;
     if (pixelSize < 1 || pixelSize > kMaxTextPixelSize) return false;
-    std::string file;
-    int index = 0;
-    if (!MatchFont(fontPattern, pixelSize, file, index)) return false;
-    Library library;
+    FontFace font;
+    if (!MatchFont(fontPattern, pixelSize, font)) return false;
+    FreeTypeLibrary library;
     if (library.handle == nullptr) return false;
-    Face face;
-    if (FT_New_Face(library.handle, file.c_str(), index, &face.handle) != 0) return false;
+    FreeTypeFace face;
+    if (FT_New_Face(library.handle, font.file.c_str(), font.index, &face.handle) != 0) return false;
     if (FT_Set_Pixel_Sizes(face.handle, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
 
     const Clip clip{std::max<std::int64_t>(box.left, 0), std::max<std::int64_t>(box.top, 0),

@@ -43,18 +43,24 @@ int CreateLayer(EngineState& s, int layer, int width, int height) {
     LayerSlot* slot = SlotOrNone(s, layer);
     if (slot == nullptr) return 0;
     if (width < 0 || height < 0) return 0;
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // A size too large to count fails as an allocation does, and leaves the slot empty too.
+    std::size_t values = 0;
+    try {
+        values = kit::ElementCount(width, height, 4);
+    } catch (const std::bad_alloc&) {
+        slot->Pixels.reset();
+        throw;
+    }
+    const std::size_t pixels = values / 4;
     // A plane that is already there is reused; one of another size is made anew, so that
-    // the slot's size always describes its plane. A size whose bytes do not even count
-    // fails like any allocation, leaving the slot empty.
+    // the slot's size always describes its plane.
     if (slot->HasPlane() && slot->PixelCapacity() != pixels) slot->Pixels.reset();
     slot->Width = width;
     slot->Height = height;
     slot->RowLength = static_cast<int>(static_cast<std::int64_t>(width) * 4);
-    if (pixels > SIZE_MAX / 8) throw std::bad_alloc();
-    if (!slot->HasPlane()) slot->Pixels = kit::Buffer<std::uint16_t>::Allocate(pixels * 4);
+    if (!slot->HasPlane()) slot->Pixels = kit::Buffer<std::uint16_t>::Allocate(values);
     std::uint16_t* p = slot->Pixels.data();
-    for (std::size_t i = 0; i < pixels * 4; i += 4) {
+    for (std::size_t i = 0; i < values; i += 4) {
         p[i] = 0xFFFF;
         p[i + 1] = 0xFFFF;
         p[i + 2] = 0xFFFF;

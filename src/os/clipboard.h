@@ -10,6 +10,13 @@
 //
 // Without a display (DISPLAY unset or no server there) the clipboard cannot be opened: an offer
 // is refused and a read finds nothing.
+//
+// On Windows it is the system clipboard in its device-independent bitmap format, CF_DIB: an
+// offer is rendered at once (the DIB of the image/bmp form, without its file header) into
+// movable global memory that the clipboard then owns, and stays there after the library is
+// unloaded; no thread serves it. A read takes CF_DIB (which Windows also makes from a bitmap
+// another program put there). The clipboard's own sequence number tells whether what it holds
+// is still this process's last offer.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +30,7 @@ namespace orv::os {
 enum class ClipboardFormat {
     Png,  // a PNG file
     Bmp,  // a whole .bmp file: the 14-byte file header, then a device-independent bitmap
+    Dib,  // a device-independent bitmap without the file header (CF_DIB; read on Windows only)
 };
 
 // A picture on offer. The clipboard asks for the formats when another program wants them, on

@@ -3,6 +3,11 @@
 // Linux: renameat2 with RENAME_NOREPLACE, so that the check and the rename are one step; on
 // a file system that lacks it, a hard link under the new name (which fails when the name is
 // taken) and the removal of the old name. Across file systems nothing is renamed.
+//
+// Windows: MoveFileExA without MOVEFILE_REPLACE_EXISTING, which refuses a taken name in the
+// same step, after refusing a `to` that exists at all (MoveFileExA would accept a file's own
+// name, also in other letter case); the fallback is CreateHardLinkA and DeleteFileA. Across
+// volumes nothing is renamed either (no MOVEFILE_COPY_ALLOWED).
 #pragma once
 
 namespace orv::os {

@@ -2,6 +2,8 @@
 //
 // Linux: the engine has no window of its own, so the message goes to standard error as
 // one line, "title: text", and the call returns at once.
+//
+// Windows: MessageBoxA with only an OK button, modal to the parent window (none when null).
 #pragma once
 
 namespace orv::os {

@@ -3,6 +3,14 @@
 // thread of the service outlives a call. There is no dialog: the device is the one the
 // ORV_SCANNER_DEVICE environment setting names (a SANE device name such as "test:0" or
 // "net:host:genesys:libusb:001:004"), or, when it is unset or empty, the first device found.
+//
+// On Windows it is the TWAIN library EZTW32.dll, loaded at the first call (in the system's
+// search order for libraries, with the error boxes of a failed load turned off) and bound by
+// ordinal only: 26 whether scanning is available, 38 the user's choice of source in the
+// library's dialog, 2 the acquisition of one page, handed over as a device-independent bitmap
+// in global memory, 17 the release of that memory. Without the library, or without one of
+// those entries, there is no scanner. The source is the library's own choice; device names
+// are empty there. A failed load is tried again at the next call.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +20,18 @@
 
 namespace orv::os {
 
+#if !defined(_WIN32)
 inline constexpr const char* kScannerDeviceSetting = "ORV_SCANNER_DEVICE";
+#endif
 
-// A scanned page: packed RGBA32 rows (bytes R, G, B, A; alpha 255), top row first.
+// A scanned page: packed RGBA32 rows (bytes R, G, B, A; alpha 255), top row first; on Windows
+// the device-independent bitmap the library handed over, in `dib` (width, height and rgba
+// unset).
 struct ScannedPage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> dib;
 };
 
 // True when the scanner service finds at least one device.
@@ -38,6 +51,7 @@ std::optional<std::string> OpenScannerSource(const std::string& device);
 // when memory runs out (the device is closed first).
 std::optional<ScannedPage> ScanPage(const std::string& device, int maxSide);
 
+#if !defined(_WIN32)
 // How the samples of one frame are laid out (exposed for tests): the whole picture in grey or
 // in colour, or one colour channel of a three-pass scan.
 enum class FrameKind { Gray, RGB, Red, Green, Blue };
@@ -52,5 +66,6 @@ struct FrameLayout {
 // intensity. A grey or RGB frame sets R, G and B; a channel frame sets its own. False, nothing
 // stored, for another depth or lines too short for the page's width.
 bool StoreFrame(const FrameLayout& layout, const std::uint8_t* data, ScannedPage& page);
+#endif
 
 }  // namespace orv::os

@@ -5,6 +5,8 @@
 // the first frame buffer's size (/sys/class/graphics/fb0/virtual_size), else 1920 x 1080.
 // A host window handle means nothing to the engine there: a client area's origin is taken
 // to be the screen's (0, 0).
+//
+// Windows: GetSystemMetrics (SM_CXSCREEN, SM_CYSCREEN) and ClientToScreen.
 #pragma once
 
 namespace orv::os {
@@ -14,14 +16,17 @@ struct ScreenSize {
     int height = 0;
 };
 
-// The primary screen's size in pixels (never throws; never 0 on Linux).
+// The primary screen's size in pixels (never throws; never 0 on Linux, 0 on Windows when
+// the system does not tell).
 ScreenSize PrimaryScreenSize() noexcept;
 
 // Screen position of the window's client-area origin: true and the position, or false.
 bool ClientOriginOnScreen(void* window, int& x, int& y) noexcept;
 
+#if defined(__linux__)
 // The first "WIDTHxHEIGHT" of a connected output under `drmFolder`, else of the frame
 // buffer file `framebufferSize` ("WIDTH,HEIGHT"); {0, 0} when neither tells (for tests).
 ScreenSize ReadScreenSize(const char* drmFolder, const char* framebufferSize) noexcept;
+#endif
 
 }  // namespace orv::os

@@ -3,6 +3,9 @@
 // On Linux it is the root window of the X11 display DISPLAY names (every monitor of that
 // screen), read with GetImage in bands of rows. Screens of 15, 16, 24 and 32 bits a pixel in
 // either byte order are read through the root visual's colour masks.
+//
+// On Windows it is the primary screen, of GetSystemMetrics' size, copied from the screen's
+// device context with BitBlt into a 32-bit DIB section.
 #pragma once
 
 #include <cstdint>

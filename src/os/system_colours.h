@@ -5,6 +5,8 @@
 // file, namely the [Colors:Button] group of kdeglobals (BackgroundNormal and
 // ForegroundNormal, "red,green,blue"), looked up in $XDG_CONFIG_HOME (or ~/.config), then in
 // each folder of $XDG_CONFIG_DIRS (or /etc/xdg); otherwise the defaults below.
+//
+// Windows: GetSysColor(COLOR_BTNFACE) and GetSysColor(COLOR_BTNTEXT).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,9 @@ struct ButtonColours {
 // The button face and button text colours (never throws).
 ButtonColours ReadButtonColours() noexcept;
 
+#if defined(__linux__)
 // The colours a kdeglobals text sets, the defaults for what it leaves out (for tests).
 ButtonColours ParseKdeGlobals(const char* text) noexcept;
+#endif
 
 }  // namespace orv::os

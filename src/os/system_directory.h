@@ -2,6 +2,8 @@
 //
 // Linux: "/usr/share", where the files the Windows directory holds for programs (fonts,
 // sounds, cursors and icons, help) live.
+//
+// Windows: the Windows directory (GetWindowsDirectoryA).
 #pragma once
 
 #include <cstddef>

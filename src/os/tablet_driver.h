@@ -6,16 +6,25 @@
 // liborvcore-wintab.so through the loader's search path. Linux libraries carry no ordinals,
 // so entries are found by name. The error mode does not exist on Linux: loading shows no
 // dialog there anyway.
+//
+// Windows: LoadLibraryA("Wintab32.dll") with the system's search order for libraries (the
+// host's folder, the system folders, the path), entries found by ordinal where one is given,
+// else by name (GetProcAddress), and SetErrorMode.
 #pragma once
 
 #include <cstdint>
 
 namespace orv::os {
 
+#if defined(_WIN32)
+// The library's name, searched in the system's order.
+inline constexpr const char* kTabletLibraryName = "Wintab32.dll";
+#else
 // Name of the environment setting that points the engine at another tablet library.
 inline constexpr const char* kTabletLibrarySetting = "ORV_TABLET_LIBRARY";
 // The provider's file name, installed beside the engine's library.
 inline constexpr const char* kTabletProviderName = "liborvcore-wintab.so";
+#endif
 
 // The library's handle, or null when it cannot be loaded (never throws).
 void* LoadTabletDriver() noexcept;
@@ -25,6 +34,7 @@ void* LoadTabletDriver() noexcept;
 void* FindTabletDriverEntry(void* library, const char* name, int ordinal) noexcept;
 
 // Sets the loader's error mode and returns the previous one (0 and no effect on Linux).
+// Windows: SetErrorMode; its modes fit 16 bits.
 std::uint32_t SetLoaderErrorMode(std::uint32_t mode) noexcept;
 
 }  // namespace orv::os

@@ -261,57 +261,144 @@ void PrefetchRow(const DabContext& c, int py, int left, int right) {
     }
 }
 
-// The zero tip values at a row's start, four at a time: a disc's rows begin and end in
-// runs of them, which a value-by-value walk pays for in steps and a mispredicted exit.
-inline int LeadingZeroValues(const std::uint16_t* v, int n) {
+// The values at the start of v[0..n) equal to `value`, four at a time: a disc's rows begin
+// and end in runs of zeros and hold a run of full values, which a value-by-value walk pays for
+// in steps and a mispredicted exit.
+inline int LeadingRun(const std::uint16_t* v, int n, std::uint16_t value) {
+    const std::uint64_t pattern = 0x0001000100010001ull * value;
     int k = 0;
+    // Sixteen at a time while the run lasts, then four at a time to find where it ends.
+    for (; k + 16 <= n; k += 16) {
+        std::uint64_t w[4];
+        std::memcpy(w, v + k, sizeof w);
+        if (((w[0] ^ pattern) | (w[1] ^ pattern) | (w[2] ^ pattern) | (w[3] ^ pattern)) != 0) break;
+    }
     for (; k + 4 <= n; k += 4) {
         std::uint64_t w;
         std::memcpy(&w, v + k, sizeof w);
+        w ^= pattern;
         if (w == 0) continue;
         if constexpr (std::endian::native == std::endian::little) return k + std::countr_zero(w) / 16;
         break;
     }
-    while (k < n && v[k] == 0) ++k;
+    while (k < n && v[k] == value) ++k;
     return k;
 }
 
-// The length of v[0..n) without its trailing zero values, four at a time from the end.
-inline int SpanWithoutTrailingZeros(const std::uint16_t* v, int n) {
+// The values at the end of v[0..n) equal to `value`, four at a time from the end.
+inline int TrailingRun(const std::uint16_t* v, int n, std::uint16_t value) {
+    const std::uint64_t pattern = 0x0001000100010001ull * value;
     int k = n;
+    for (; k >= 16; k -= 16) {
+        std::uint64_t w[4];
+        std::memcpy(w, v + k - 16, sizeof w);
+        if (((w[0] ^ pattern) | (w[1] ^ pattern) | (w[2] ^ pattern) | (w[3] ^ pattern)) != 0) break;
+    }
     for (; k >= 4; k -= 4) {
         std::uint64_t w;
         std::memcpy(&w, v + k - 4, sizeof w);
+        w ^= pattern;
         if (w == 0) continue;
-        if constexpr (std::endian::native == std::endian::little) return k - std::countl_zero(w) / 16;
+        if constexpr (std::endian::native == std::endian::little) return n - k + std::countl_zero(w) / 16;
         break;
     }
-    while (k > 0 && v[k - 1] == 0) --k;
+    while (k > 0 && v[k - 1] == value) --k;
+    return n - k;
+}
+
+// The leading bytes of v[0..n) that are full (255), eight at a time.
+inline int LeadingFullBytes(const std::uint8_t* v, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, v + k, sizeof w);
+        if (w != ~std::uint64_t{0}) break;
+    }
+    while (k < n && v[k] == 0xFF) ++k;
     return k;
 }
 
+// Full coverage lays the source over a pixel whatever the pixel held (see dab::Composite), so a
+// run of fully covered pixels is written with the source itself: no coverage, no tint, no
+// read of the colour. Erasing writes the source's alpha only, alpha lock its colour only.
+void WriteFullRun(std::uint16_t* p, int count, const MixPixel& S, bool erase, bool alphaLock) {
+    const std::uint16_t v[4] = {static_cast<std::uint16_t>(S.R), static_cast<std::uint16_t>(S.G),
+                                static_cast<std::uint16_t>(S.B), static_cast<std::uint16_t>(S.A)};
+    if constexpr (std::endian::native == std::endian::little) {
+        // Whole pixels as words: the source's channels, and those the pixel keeps.
+        std::uint64_t source;
+        std::memcpy(&source, v, sizeof source);
+        const std::uint64_t kept = erase ? 0x0000FFFFFFFFFFFFull : alphaLock ? 0xFFFF000000000000ull : 0;
+        source &= ~kept;
+        // Four pixels a step: two 16-byte stores.
+        const std::uint64_t sources[4] = {source, source, source, source};
+        int k = 0;
+        if (kept == 0) {
+            for (; k + 4 <= count; k += 4) std::memcpy(p + k * 4, sources, sizeof sources);
+            for (; k < count; ++k) std::memcpy(p + k * 4, &source, sizeof source);
+            return;
+        }
+        for (; k + 2 <= count; k += 2) {
+            std::uint64_t w[2];
+            std::memcpy(w, p + k * 4, sizeof w);
+            w[0] = (w[0] & kept) | source;
+            w[1] = (w[1] & kept) | source;
+            std::memcpy(p + k * 4, w, sizeof w);
+        }
+        if (k < count) {
+            std::uint64_t w;
+            std::memcpy(&w, p + k * 4, sizeof w);
+            w = (w & kept) | source;
+            std::memcpy(p + k * 4, &w, sizeof w);
+        }
+    } else {
+        const int first = erase ? 3 : 0, last = erase || !alphaLock ? 4 : 3;
+        for (int k = 0; k < count; ++k)
+            for (int ch = first; ch < last; ++ch) p[k * 4 + ch] = v[ch];
+    }
+}
+
 // The fast row (see dab_span.h): coverage for the row's span of non-zero tip values, then
-// one composite pass, from the tool colour or (blend) from the carried colours. `identity` when ScaleTable maps every column to itself.
+// one composite pass, from the tool colour or (blend) from the carried colours. `identity` when
+// ScaleTable maps every column to itself.
 void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int right, int c0, bool identity,
                   bool blend) {
     const int count = right - left;
     if (count <= 0) return;
     const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(c.imageWidth);
+    std::uint16_t* row = c.target + (rowStart + static_cast<std::size_t>(left)) * 4;
+    MixPixel S = c.Q;
+    if (c.erase) S.A = 0;
     std::uint32_t cov[kMaxToolSize];
-    int k0 = 0, k1 = count;
-    if (identity) {
-        // tr < Size and c0 + count <= Size: the whole row lies inside the tip plane.
-        const std::size_t base = static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0);
-        const std::uint16_t* tip = c.tip + base;
-        k0 = LeadingZeroValues(tip, count);
-        k1 = k0 + SpanWithoutTrailingZeros(tip + k0, count - k0);
-        const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
-        const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
-        const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
-        // One simple loop per factor, so that each runs vectorised.
-        const int n = k1 - k0;
-        std::uint32_t* out = cov + k0;
-        const std::uint16_t* tipSpan = tip + k0;
+    if (!identity) {
+        for (int k = 0; k < count; ++k)
+            cov[k] = Coverage(c, static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + scale[k]),
+                              rowStart + static_cast<std::size_t>(left + k));
+        if (blend) {
+            dab::BlendSpan(cov, row,
+                           c.blend + (static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0)) * 4, count,
+                           c.blendSettings);
+            return;
+        }
+        dab::CompositeSpan(cov, row, count, S, c.erase, c.alphaLock, c.grit != nullptr);
+        return;
+    }
+    // tr < Size and c0 + count <= Size: the whole row lies inside the tip plane.
+    const std::size_t base = static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0);
+    const std::uint16_t* tip = c.tip + base;
+    const int k0 = LeadingRun(tip, count, 0);
+    const int k1 = count - TrailingRun(tip + k0, count - k0, 0);
+    const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
+    const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
+    const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
+
+    // Coverage and composite for the pixels [from, to) of the span. One simple loop per
+    // factor, so that each runs vectorised.
+    auto paint = [&](int from, int to) {
+        const int n = to - from;
+        if (n <= 0) return;
+        std::uint32_t* out = cov + from;
+        const std::uint16_t* tipSpan = tip + from;
         if (c.alpha < 100) {
             const std::uint32_t alphaScale = static_cast<std::uint32_t>(c.alphaScale);
             for (int k = 0; k < n; ++k) out[k] = (tipSpan[k] * alphaScale) >> 7;
@@ -319,33 +406,46 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
             for (int k = 0; k < n; ++k) out[k] = tipSpan[k];
         }
         if (texture != nullptr)
-            for (int k = 0; k < n; ++k) out[k] = dab::ApplyTexture(out[k], texture[k0 + k]);
-        if (mask != nullptr)
-            for (int k = 0; k < n; ++k) out[k] = dab::ApplyMask(out[k], mask[k0 + k]);
+            for (int k = 0; k < n; ++k) out[k] = dab::ApplyTexture(out[k], texture[from + k]);
+        // An open mask (all full) changes nothing: most spans lie under one.
+        if (mask != nullptr && LeadingRun(mask + from, n, 0xFFFF) != n)
+            for (int k = 0; k < n; ++k) out[k] = dab::ApplyMask(out[k], mask[from + k]);
         if (grit != nullptr) {
             // As a mask, not a choice: grit passes and stops from value to value, and a
             // branch per value would be mispredicted often.
             const int density = c.density;
-            for (int k = 0; k < n; ++k) out[k] &= 0u - static_cast<std::uint32_t>(grit[k0 + k] <= density);
+            for (int k = 0; k < n; ++k) out[k] &= 0u - static_cast<std::uint32_t>(grit[from + k] <= density);
         }
         if (c.solid)
             for (int k = 0; k < n; ++k) out[k] = out[k] != 0 ? 0xFFFFu : 0u;
-    } else {
-        for (int k = 0; k < count; ++k)
-            cov[k] = Coverage(c, static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + scale[k]),
-                              rowStart + static_cast<std::size_t>(left + k));
+        std::uint16_t* pixels = row + static_cast<std::size_t>(from) * 4;
+        if (blend) {
+            // Only unscaled dabs come here: the carried colours of the row are contiguous.
+            dab::BlendSpan(out, pixels, c.blend + (base + static_cast<std::size_t>(from)) * 4, n, c.blendSettings);
+            return;
+        }
+        dab::CompositeSpan(out, pixels, n, S, c.erase, c.alphaLock, grit != nullptr);
+    };
+
+    // Where the tool opacity keeps every value (full, or its scale 128), the pixels whose
+    // tip, mask and texture values are all full are fully covered: a hard tip's whole span, a
+    // soft tip's inner part, under an open mask. The run through the span's middle, where a
+    // disc has it, is written as it is, the rest of the span painted around it. (Grit leaves
+    // holes: not there.)
+    const int middle = k0 + (k1 - k0) / 2;
+    if (!blend && grit == nullptr && (c.alpha >= 100 || c.alphaScale == 128) && k1 > k0 && tip[middle] == 0xFFFF) {
+        const int f0 = middle - TrailingRun(tip + k0, middle - k0, 0xFFFF);
+        int full = middle - f0 + LeadingRun(tip + middle, k1 - middle, 0xFFFF);
+        if (mask != nullptr) full = LeadingRun(mask + f0, full, 0xFFFF);
+        if (texture != nullptr) full = LeadingFullBytes(texture + f0, full);
+        if (full > 0) {
+            paint(k0, f0);
+            WriteFullRun(row + static_cast<std::size_t>(f0) * 4, full, S, c.erase, c.alphaLock);
+            paint(f0 + full, k1);
+            return;
+        }
     }
-    if (blend) {
-        // Only unscaled dabs come here: the carried colours of the row are contiguous.
-        dab::BlendSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4,
-                       c.blend + (static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0 + k0)) * 4,
-                       k1 - k0, c.blendSettings);
-        return;
-    }
-    MixPixel S = c.Q;
-    if (c.erase) S.A = 0;
-    dab::CompositeSpan(cov + k0, c.target + (rowStart + static_cast<std::size_t>(left + k0)) * 4, k1 - k0, S, c.erase,
-                       c.alphaLock, c.grit != nullptr);
+    paint(k0, k1);
 }
 
 using RowPainter = void (*)(DabContext&, RandomState&, const int*, int, int, int, int, int);

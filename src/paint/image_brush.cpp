@@ -13,8 +13,7 @@ BrushPicture MakeBrush(int width, int height) {
     BrushPicture b;
     b.Width = width > 0 ? width : 0;
     b.Height = height > 0 ? height : 0;
-    b.Pixels = kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(b.Width) *
-                                                    static_cast<std::size_t>(b.Height) * 4);
+    b.Pixels = kit::Buffer<std::uint16_t>::Allocate(kit::ElementCount(b.Width, b.Height, 4));
     return b;
 }
 

@@ -38,8 +38,7 @@ void LoadImageBrush(EngineState& s, const char* path) {
     BrushPicture made;
     made.Width = picture->width;
     made.Height = picture->height;
-    made.Pixels = kit::Buffer<std::uint16_t>::Allocate(static_cast<std::size_t>(made.Width) *
-                                                       static_cast<std::size_t>(made.Height) * 4);
+    made.Pixels = kit::Buffer<std::uint16_t>::Allocate(kit::ElementCount(made.Width, made.Height, 4));
     ConvertRGBA32ToRGBA64(picture->pixels.data(), made.Pixels.data(), made.Width, made.Height);
     brush = std::move(made);
 }

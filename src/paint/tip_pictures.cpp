@@ -21,7 +21,7 @@ bool BuildGritPicture(EngineState& s, const char* path) {
     if (w <= square || h <= square) return false;
     kit::Buffer<std::uint8_t> grey;
     try {
-        grey = kit::Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        grey = kit::Buffer<std::uint8_t>::Allocate(kit::ElementCount(w, h));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -52,8 +52,8 @@ bool BuildTipPicture(EngineState& s, const char* path, int effectValue) {
     const int n = s.tool.Size;
     kit::Buffer<std::uint8_t> sized, grey;
     try {
-        const std::size_t cells = static_cast<std::size_t>(n > 0 ? n : 0) * static_cast<std::size_t>(n > 0 ? n : 0);
-        sized = kit::Buffer<std::uint8_t>::Allocate(cells * 4);
+        const std::size_t cells = kit::ElementCount(n > 0 ? n : 0, n > 0 ? n : 0);
+        sized = kit::Buffer<std::uint8_t>::Allocate(kit::ElementCount(cells, 4));
         grey = kit::Buffer<std::uint8_t>::Allocate(cells);
     } catch (const std::bad_alloc&) {
         return false;

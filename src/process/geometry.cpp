@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = kit::Buffer<std::uint8_t>;
 
-std::size_t PixelsOf(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
+std::size_t PixelsOf(int w, int h) { return kit::ElementCount(w, h); }
 
 kit::ImageView View(Bytes& b, int w, int h) { return {b.data(), w, h, 4, static_cast<std::ptrdiff_t>(w) * 4}; }
 
@@ -34,34 +34,53 @@ void WalkLayers(EngineState& s, F&& f) {
     }
 }
 
-// Gives the slot a new w x h plane holding the RGBA32 picture (rows of w * 4 bytes). The
-// new plane is made before the old one goes, so a failure leaves the slot as it was.
-void ReplacePlane(LayerSlot& slot, const std::uint8_t* rgba, int w, int h) {
-    const std::size_t values = PixelsOf(w, h) * 4;
-    kit::Buffer<std::uint16_t> plane = kit::Buffer<std::uint16_t>::Allocate(values);
-    ConvertRGBA32ToRGBA64(rgba, plane.data(), w, h);
+using Plane = kit::Buffer<std::uint16_t>;
+
+// A slot's plane, or a new plane of w x h, as a picture of 8-byte pixels.
+kit::ImageView View(LayerSlot& slot) {
+    return {reinterpret_cast<std::uint8_t*>(slot.Pixels.data()), slot.Width, slot.Height, 8,
+            static_cast<std::ptrdiff_t>(slot.RowLength) * 2};
+}
+kit::ImageView View(Plane& p, int w, int h) {
+    return {reinterpret_cast<std::uint8_t*>(p.data()), w, h, 8, static_cast<std::ptrdiff_t>(w) * 8};
+}
+
+// The layer walk's operations read every layer at 8 bits (its high bytes) and write their
+// result back widened (high bytes, low bytes 0). Each is a permutation or a resampling of the
+// high bytes, so they run on the 16-bit planes themselves and clear the low bytes as they go:
+// no 8-bit copy of a whole layer is made.
+void ClearLowBytes(std::uint16_t* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) values[i] &= 0xFF00;
+}
+
+// Gives the slot its new w x h plane. The new plane is made before the old one goes, so a
+// failure leaves the slot as it was.
+void ReplacePlane(LayerSlot& slot, Plane plane, int w, int h) {
     slot.Pixels = std::move(plane);
     slot.Width = w;
     slot.Height = h;
     slot.RowLength = w * 4;
 }
 
-void ReadLayer(EngineState& s, Bytes& buffer, int layer) {
-    GetRGBA32Layer(s, buffer.data(), static_cast<std::ptrdiff_t>(s.ImageWidth) * 4, layer);
-}
-
 bool ImagePresent(const EngineState& s) { return s.ImageWidth > 0 && s.ImageHeight > 0; }
 
-// Runs `op` (source view, result view) -> bool on every walked layer and re-creates the slot
-// at w x h from the result where it succeeds.
+// Runs `op` (layer view, new plane's view) -> bool on every walked layer and re-creates the
+// slot at w x h from the new plane where it succeeds. `op` writes every value of the new
+// plane, so a plane that a layer gave up, when it has the new size (a quarter turn), serves
+// the next layer instead of fresh memory; it goes when the walk ends.
 template <class Op>
 void ReshapeLayers(EngineState& s, int w, int h, Op&& op) {
-    const int W = s.ImageWidth, H = s.ImageHeight;
-    Bytes source = Bytes::Allocate(PixelsOf(W, H) * 4);
-    Bytes result = Bytes::Allocate(PixelsOf(w, h) * 4);
-    WalkLayers(s, [&](int i, LayerSlot& slot) {
-        ReadLayer(s, source, i);
-        if (op(View(source, W, H), View(result, w, h))) ReplacePlane(slot, result.data(), w, h);
+    const std::size_t values = PixelsOf(w, h) * 4;
+    Plane spare;
+    WalkLayers(s, [&](int, LayerSlot& slot) {
+        Plane plane = spare.size() == values ? std::move(spare) : Plane::Allocate(values);
+        if (!op(View(slot), View(plane, w, h))) {
+            spare = std::move(plane);
+            return;
+        }
+        Plane old = std::move(slot.Pixels);
+        ReplacePlane(slot, std::move(plane), w, h);
+        if (old.size() == values) spare = std::move(old);
     });
 }
 
@@ -72,21 +91,31 @@ void IPLResize(EngineState& s, int newWidth, int newHeight, const char* filterNa
     if (filter == nullptr || !ImagePresent(s)) return;
     if (newWidth < 1 || newHeight < 1 || newWidth > kMaxImageSide || newHeight > kMaxImageSide) return;
     ReshapeLayers(s, newWidth, newHeight, [&](const kit::ImageView& from, const kit::ImageView& to) {
-        return kit::Resample(from, to, filter->filter);
+        return kit::ResampleHighBytes(from, to, filter->filter);
     });
 }
 
 void IPLCrop(EngineState& s, int left, int top, int right, int bottom) {
     const kit::PixelRect rect{left, top, right, bottom};
     if (!ImagePresent(s) || !kit::RectInside(rect, s.ImageWidth, s.ImageHeight)) return;
-    ReshapeLayers(s, rect.width(), rect.height(),
-                  [&](const kit::ImageView& from, const kit::ImageView& to) { return kit::Crop(from, to, rect); });
+    ReshapeLayers(s, rect.width(), rect.height(), [&](const kit::ImageView& from, const kit::ImageView& to) {
+        const std::size_t values = static_cast<std::size_t>(to.width) * 4;
+        for (int y = 0; y < to.height; ++y) {
+            const auto* in = reinterpret_cast<const std::uint16_t*>(from.row(rect.top + y)) + rect.left * 4;
+            auto* out = reinterpret_cast<std::uint16_t*>(to.row(y));
+            for (std::size_t i = 0; i < values; ++i) out[i] = in[i] & 0xFF00;
+        }
+        return true;
+    });
 }
 
 void IPLRotate(EngineState& s, kit::QuarterTurn turn) {
     if (!ImagePresent(s)) return;
-    ReshapeLayers(s, s.ImageHeight, s.ImageWidth,
-                  [&](const kit::ImageView& from, const kit::ImageView& to) { return kit::Turn(from, to, turn); });
+    ReshapeLayers(s, s.ImageHeight, s.ImageWidth, [&](const kit::ImageView& from, const kit::ImageView& to) {
+        if (!kit::Turn(from, to, turn)) return false;
+        ClearLowBytes(reinterpret_cast<std::uint16_t*>(to.data), static_cast<std::size_t>(to.width) * to.height * 4);
+        return true;
+    });
 }
 
 namespace {
@@ -94,12 +123,8 @@ namespace {
 template <class Flip>
 void FlipLayers(EngineState& s, Flip&& flip) {
     if (!ImagePresent(s)) return;
-    const int W = s.ImageWidth, H = s.ImageHeight;
-    Bytes buffer = Bytes::Allocate(PixelsOf(W, H) * 4);
-    WalkLayers(s, [&](int i, LayerSlot& slot) {
-        ReadLayer(s, buffer, i);
-        if (flip(View(buffer, W, H)))
-            LoadRGBA32Layer(s, buffer.data(), static_cast<std::ptrdiff_t>(W) * 4, i, slot.Width, slot.Height, 0);
+    WalkLayers(s, [&](int, LayerSlot& slot) {
+        if (flip(View(slot))) ClearLowBytes(slot.Pixels.data(), PixelsOf(slot.Width, slot.Height) * 4);
     });
 }
 

@@ -31,6 +31,18 @@ ByteVector TwoPixelBMP() {
     return MakeBMP(2, -1, 32, {3, 2, 1, 4, 7, 6, 5, 8}, {}, 3, 56, masks);
 }
 
+// A WMF with a window of 10 x 10 units and nothing drawn: the background alone.
+ByteVector EmptyWMF() {
+    ByteVector f;
+    for (std::uint32_t v : {1u, 9u, 0x300u}) PutLE(f, v, 2);
+    PutLE(f, 0, 4);
+    PutLE(f, 0, 2);
+    PutLE(f, 0, 4);
+    PutLE(f, 0, 2);
+    for (std::uint16_t v : {5, 0, 0x020C, 10, 10, 3, 0, 0}) PutLE(f, v, 2);
+    return f;
+}
+
 TEST_F(FileRead, ReadFromFileFillsTheStagingPictureAtItsOwnSize) {
     MakeImage(8, 8);
     ASSERT_EQ(ORV_ReadFromFile(File("a.png", TwoPixelBMP()).c_str()), 1);
@@ -52,16 +64,27 @@ TEST_F(FileRead, AFailedReadLeavesTheStagingPictureAsItWas) {
     EXPECT_STREQ(ORV_GetLastError(), "");
 }
 
+// A decoded raster picture becomes the staging picture itself; a rendered metafile is converted
+// into staging pixels allocated for it, and those can fail.
 TEST_F(FileRead, StagingAllocationFailureRecordsItsTextAndKeepsTheNewSize) {
-    ASSERT_EQ(ORV_ReadFromFile(File("a.bmp", TwoPixelBMP()).c_str()), 1);
-    const std::string big = File("big.bmp", MakeBMP(3, 5, 24, ByteVector(60, 9)));
-    kit::FailAllocationAfter(3);  // the file's bytes, the decoded picture, then the staging pixels
-    EXPECT_EQ(ORV_ReadFromFile(big.c_str()), 0);
-    EXPECT_STREQ(ORV_GetLastError(), "CreateNewRGBA Excpt");
-    EXPECT_EQ(state().NewRGBA.pixels.data(), nullptr);
-    EXPECT_EQ(ORV_GetNewRGBAWidth(), 3);
-    EXPECT_EQ(ORV_GetNewRGBAHeight(), 5);
-    EXPECT_EQ(ORV_SetInNewRGBA(), 0);
+    const std::string metafile = File("picture.wmf", EmptyWMF());
+    bool stagingFailed = false;
+    for (int n = 1; !stagingFailed && n < 20; ++n) {
+        api::ResetEngineForTests();
+        ASSERT_EQ(ORV_ReadFromFile(File("a.bmp", TwoPixelBMP()).c_str()), 1);
+        ORV_SetLastError("");
+        kit::FailAllocationAfter(n);
+        const int read = ORV_ReadFromFile(metafile.c_str());
+        kit::FailAllocationAfter(0);
+        if (std::string(ORV_GetLastError()) != "CreateNewRGBA Excpt") continue;
+        stagingFailed = true;
+        EXPECT_EQ(read, 0);
+        EXPECT_EQ(state().NewRGBA.pixels.data(), nullptr);
+        EXPECT_EQ(ORV_GetNewRGBAWidth(), 10);
+        EXPECT_EQ(ORV_GetNewRGBAHeight(), 10);
+        EXPECT_EQ(ORV_SetInNewRGBA(), 0);
+    }
+    EXPECT_TRUE(stagingFailed);
 }
 
 TEST_F(FileRead, RunningOutOfMemoryWhileDecodingRecordsTheCallsTextAndChangesNothing) {
@@ -110,18 +133,6 @@ TEST_F(FileRead, BufferReadersFillOnlyABufferOfTheFilesExactSize) {
     EXPECT_EQ(ORV_ReadFromFileRGB24(untouched.data(), 2, 1, nullptr), 0);
     EXPECT_EQ(ORV_ReadFromFileRGB24(untouched.data(), 2, 1, "/nonexistent"), 0);
     EXPECT_EQ(state().NewRGBA.pixels.data(), nullptr);
-}
-
-// A WMF with a window of 10 x 10 units and nothing drawn: the background alone.
-ByteVector EmptyWMF() {
-    ByteVector f;
-    for (std::uint32_t v : {1u, 9u, 0x300u}) PutLE(f, v, 2);
-    PutLE(f, 0, 4);
-    PutLE(f, 0, 2);
-    PutLE(f, 0, 4);
-    PutLE(f, 0, 2);
-    for (std::uint16_t v : {5, 0, 0x020C, 10, 10, 3, 0, 0}) PutLE(f, v, 2);
-    return f;
 }
 
 TEST_F(FileRead, MetafilesRenderAtTheCanvasSizeOnThePaintingColourAndOpaque) {

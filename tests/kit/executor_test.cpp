@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/executor.h"
+#include "support/scratch_dir.h"
 
 namespace orv::kit {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 struct ThreadCountGuard {
     ~ThreadCountGuard() {
         SetThreadCount(0);
-        unsetenv("ORV_THREADS");
+        test::SetEnvironment("ORV_THREADS", nullptr);
     }
 };
 
@@ -59,13 +60,13 @@ TEST(Executor, TakesItsCountFromTheSettingThenTheEnvironmentThenTheCores) {
     SetThreadCount(0);
     const int cores = ThreadCount();
     EXPECT_GE(cores, 1);
-    setenv("ORV_THREADS", "3", 1);
+    test::SetEnvironment("ORV_THREADS", "3");
     EXPECT_EQ(ThreadCount(), 3);
     for (const char* bad : {"0", "-2", "x", "4x", ""}) {
-        setenv("ORV_THREADS", bad, 1);
+        test::SetEnvironment("ORV_THREADS", bad);
         EXPECT_EQ(ThreadCount(), cores) << '"' << bad << '"';
     }
-    setenv("ORV_THREADS", "100000", 1);
+    test::SetEnvironment("ORV_THREADS", "100000");
     EXPECT_EQ(ThreadCount(), kMaxThreads);
     SetThreadCount(5);
     EXPECT_EQ(ThreadCount(), 5);

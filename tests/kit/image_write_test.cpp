@@ -199,12 +199,14 @@ TEST_F(KitWriters, EveryWriterRefusesUnfitPicturesAndLeavesNoFile) {
     }
 }
 
+#if !defined(_WIN32)  // Windows keeps no device files in its folders that a removal could lose
 TEST_F(KitWriters, AFailedWriteToADeviceLeavesTheDevice) {
     FileDest dest("/dev/null");
     ASSERT_TRUE(dest.isOpen());
     EXPECT_FALSE(dest.Finish(false));
     EXPECT_TRUE(fs::exists("/dev/null"));
 }
+#endif
 
 TEST_F(KitWriters, JpegStoresDensityAndStaysCloseToThePicture) {
     // A smooth picture, so that quality 90 keeps every channel within a few levels.

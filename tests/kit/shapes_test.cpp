@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <numeric>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST(FillEllipse, CoversItsAreaSymmetricallyWithSmoothEdges) {
             EXPECT_EQ(v, p.at(40 - x, y, 0)) << "left-right symmetry at " << x << "," << y;
             EXPECT_EQ(v, p.at(x, 30 - y, 0)) << "top-bottom symmetry at " << x << "," << y;
         }
-    EXPECT_NEAR(total, M_PI * 15.5 * 10.5, 0.01 * M_PI * 15.5 * 10.5);
+    EXPECT_NEAR(total, std::numbers::pi * 15.5 * 10.5, 0.01 * std::numbers::pi * 15.5 * 10.5);
     EXPECT_GT(partial, 20);
     EXPECT_EQ(p.at(20, 15, 0), 255);
     EXPECT_EQ(p.at(20, 5, 0), 255) << "top pixel of the centre column: its lower part is inside";

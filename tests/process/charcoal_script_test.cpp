@@ -11,7 +11,11 @@ using CharcoalScript = EngineTest;
 TEST_F(CharcoalScript, ThePathIsTheInstalledScriptAnotherFileOrNone) {
     auto path = [this] { return CharcoalScriptPath(state().effectScripts); };
     const std::string installed = path();
+#if defined(_WIN32)
+    const std::string tail = "c:\\temp\\charcoal_filter.isf";  // the fixed path of the Windows library
+#else
     const std::string tail = "share/orvcore/scripts/charcoal_filter.isf";
+#endif
     ASSERT_GE(installed.size(), tail.size());
     EXPECT_EQ(installed.substr(installed.size() - tail.size()), tail);
     ORV_SetCharcoalScriptPath("/somewhere/else.isf");

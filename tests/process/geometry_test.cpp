@@ -1,5 +1,9 @@
+#include <array>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "process/geometry.h"
 #include "support/engine_fixture.h"
@@ -74,6 +78,83 @@ TEST_F(LayerGeometry, EveryFilterNameResizesEveryWalkedLayerAndKeepsConstantsExa
         EXPECT_STREQ(two.BlendName, "Multiply");
         EXPECT_EQ(state().ImageWidth, 8);
         EXPECT_EQ(state().layers.CurrentLayer, 1);
+    }
+}
+
+// The layer walk reads each layer at 8 bits and loads the result back widened. The exports
+// work on the 16-bit planes directly; this holds them to that definition bit for bit, on
+// layers whose low bytes are not 0, over pictures large enough to be resampled in several
+// bands in both directions.
+TEST_F(LayerGeometry, EveryOperationEqualsReadingAt8BitsAndLoadingTheResultBack) {
+    struct Case {
+        const char* what;
+        int w, h;        // image size
+        int newW, newH;  // result size
+        std::function<void()> call;
+        std::function<bool(const kit::ImageView&, const kit::ImageView&)> reference;  // 8-bit
+    };
+    std::vector<Case> cases;
+    for (const ResizeFilterName& f : kResizeFilterNames) {
+        const kit::ResampleFilter filter = f.filter;
+        const auto resize = [filter](const kit::ImageView& a, const kit::ImageView& b) {
+            return kit::Resample(a, b, filter);
+        };
+        for (auto [w, h, nw, nh] : {std::array{2600, 270, 650, 60}, std::array{1100, 40, 2900, 110},
+                                    std::array{7, 5, 3, 11}, std::array{1, 1, 5, 4}})
+            cases.push_back({f.name, w, h, nw, nh, [=, name = f.name] { ORV_IPLResize(nw, nh, name); }, resize});
+    }
+    const kit::PixelRect rect{3, 2, 40, 19};
+    cases.push_back({"crop", 45, 21, 37, 17, [] { ORV_IPLCrop(3, 2, 40, 19); },
+                     [rect](const kit::ImageView& a, const kit::ImageView& b) { return kit::Crop(a, b, rect); }});
+    for (auto [name, turn] :
+         {std::pair{"left", kit::QuarterTurn::CounterClockwise}, std::pair{"right", kit::QuarterTurn::Clockwise}})
+        cases.push_back({name, 45, 21, 21, 45,
+                         turn == kit::QuarterTurn::Clockwise ? std::function<void()>(ORV_IPLRotateRight)
+                                                             : std::function<void()>(ORV_IPLRotateLeft),
+                         [turn](const kit::ImageView& a, const kit::ImageView& b) { return kit::Turn(a, b, turn); }});
+    cases.push_back({"flip horizontal", 45, 21, 45, 21, ORV_IPLFlipHorizontal,
+                     [](const kit::ImageView& a, const kit::ImageView& b) {
+                         std::memcpy(b.data, a.data, static_cast<std::size_t>(a.width) * a.height * 4);
+                         return kit::FlipHorizontal(b);
+                     }});
+    cases.push_back(
+        {"flip vertical", 45, 21, 45, 21, ORV_IPLFlipVertical, [](const kit::ImageView& a, const kit::ImageView& b) {
+             std::memcpy(b.data, a.data, static_cast<std::size_t>(a.width) * a.height * 4);
+             return kit::FlipVertical(b);
+         }});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        api::ResetEngineForTests();
+        MakeImage(c.w, c.h, 1);
+        // Two layers, so that the second is made in the plane the first gave up where the
+        // sizes allow. Every 16-bit value, low bytes included, changes from pixel to pixel.
+        ASSERT_EQ(ORV_CreateLayer(2, c.w, c.h), 1);
+        ORV_SetLayerOptions(2, 1, 0, 100, "Normal");
+        std::uint32_t noise = 99;
+        std::vector<std::vector<std::uint16_t>> expected;
+        for (int layer : {1, 2}) {
+            LayerSlot& slot = state().layers.Layers[static_cast<std::size_t>(layer)];
+            for (std::size_t i = 0; i < slot.Pixels.size(); ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                slot.Pixels[i] = static_cast<std::uint16_t>(noise >> 16);
+            }
+            std::vector<std::uint8_t> in(static_cast<std::size_t>(c.w) * c.h * 4),
+                out(static_cast<std::size_t>(c.newW) * c.newH * 4);
+            ORV_GetRGBA32Layer(in.data(), c.w * 4, layer);
+            ASSERT_TRUE(c.reference({in.data(), c.w, c.h, 4, c.w * 4}, {out.data(), c.newW, c.newH, 4, c.newW * 4}));
+            expected.emplace_back(out.size());
+            for (std::size_t i = 0; i < out.size(); ++i) expected.back()[i] = static_cast<std::uint16_t>(out[i] << 8);
+        }
+        c.call();
+        for (int layer : {1, 2}) {
+            ASSERT_EQ(SizeOf(layer), std::make_pair(c.newW, c.newH));
+            const std::vector<std::uint16_t>& e = expected[static_cast<std::size_t>(layer - 1)];
+            ASSERT_EQ(std::memcmp(state().layers.Layers[static_cast<std::size_t>(layer)].Pixels.data(), e.data(),
+                                  e.size() * 2),
+                      0)
+                << layer;
+        }
     }
 }
 

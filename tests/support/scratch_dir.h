@@ -3,7 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#if defined(_WIN32)
+#  include <process.h>
+#else
+#  include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,22 +52,26 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
+// Sets an environment setting, or removes it for null (Windows: an empty value removes it too).
+inline void SetEnvironment(const char* name, const char* value) {
+#if defined(_WIN32)
+    _putenv_s(name, value != nullptr ? value : "");
+#else
+    if (value != nullptr)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+#endif
+}
+
 // Sets (or, with nullopt, removes) an environment setting for one scope.
 class ScopedEnv {
   public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+        SetEnvironment(name, value ? value->c_str() : nullptr);
     }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
+    ~ScopedEnv() { SetEnvironment(name_, old_ ? old_->c_str() : nullptr); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 

@@ -1,6 +1,5 @@
 // The tablet subsystem against the test tablet library: binding, the context it opens, the
 // batches it reads, and the pressure, position and status of each packet.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +11,7 @@
 #include "os/tablet_driver.h"
 #include "support/scratch_dir.h"
 #include "tablet/tablet.h"
+#include "tablet_library.h"
 #include "test_wintab.h"
 
 namespace orv {
@@ -22,7 +22,7 @@ class TabletTest : public ::testing::Test {
   protected:
     // Points the engine at `library` (a path, possibly missing) and gives the script.
     void Use(const std::string& library, const std::string& script) {
-        library_.emplace(os::kTabletLibrarySetting, library);
+        library_.emplace(library);
         script_.emplace("ORV_TEST_TABLET_SCRIPT", dir_.Write("script.txt", script));
     }
     void Script(const std::string& script) { dir_.Write("script.txt", script); }
@@ -35,12 +35,13 @@ class TabletTest : public ::testing::Test {
     }
 
     static const TestWinTabReport& Report() {
-        void* library = dlopen(ORV_TEST_WINTAB_WHOLE, RTLD_NOW | RTLD_NOLOAD);
-        EXPECT_NE(library, nullptr) << "the engine has not loaded the test library";
-        const auto get = reinterpret_cast<const TestWinTabReport* (*)()>(dlsym(library, "TestWinTabGetReport"));
-        const TestWinTabReport& report = *get();
-        dlclose(library);
-        return report;
+        const TestWinTabReport* report = test::LoadedTestLibraryReport(ORV_TEST_WINTAB_WHOLE);
+        if (report == nullptr) {
+            ADD_FAILURE() << "the engine has not loaded the test library";
+            static const TestWinTabReport kNone{};
+            return kNone;
+        }
+        return *report;
     }
 
     // The pressure handed out for packet `index`, `count` times.
@@ -51,7 +52,8 @@ class TabletTest : public ::testing::Test {
     }
 
     test::ScratchDir dir_;
-    std::optional<test::ScopedEnv> library_, script_;
+    std::optional<test::ScopedTabletLibrary> library_;
+    std::optional<test::ScopedEnv> script_;
     int window_ = 0;
     TabletState t;
 };
@@ -121,8 +123,12 @@ TEST_F(TabletTest, WithoutAContextEveryReadAnswersZeroAndPressureNeverRamps) {
 
 TEST_F(TabletTest, PositionsAreRelativeToTheOriginAndTheEraserEndIsInverted) {
     Open("axis 0 1023\npacket 0 500 300 1023\npacket 16 -20 7 10\npacket 17 " + std::to_string(INT_MIN) + " 0 0\n");
+#if defined(_WIN32)
+    EXPECT_EQ(SetTabletOrigin(t), 0) << "ClientToScreen refuses a handle that is no window";
+#else
     ASSERT_EQ(SetTabletOrigin(t), 1);
-    EXPECT_EQ(t.TabletOriginX, 0) << "a Linux client origin is the screen's";
+#endif
+    EXPECT_EQ(t.TabletOriginX, 0) << "a Linux client origin is the screen's; a refused one stays (0, 0)";
     EXPECT_EQ(t.TabletOriginY, 0);
     ASSERT_EQ(ReadTabletPackets(t), 3);
     t.TabletOriginX = 100;
@@ -216,7 +222,7 @@ TEST_F(TabletTest, AMissingLibraryIsLoadedAtALaterCall) {
     EXPECT_EQ(t.binder.Library, nullptr);
     EXPECT_EQ(ReadTabletPackets(t), 0);
 
-    library_.emplace(os::kTabletLibrarySetting, ORV_TEST_WINTAB_WHOLE);
+    library_.emplace(ORV_TEST_WINTAB_WHOLE);
     ASSERT_NE(InitTablet(t, nullptr), 0);
     ASSERT_EQ(ReadTabletPackets(t), 1);
     EXPECT_EQ(ReadTabletY(t, 0), 2);

@@ -5,7 +5,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define EXPORT __attribute__((visibility("default")))
+#if defined(_WIN32)
+#  define EXPORT /* test_wintab_*.def lists the exports, the WinTab ones with their ordinals */
+#else
+#  define EXPORT __attribute__((visibility("default")))
+#endif
 
 enum { MAX_PACKETS = 4096, MAX_BATCHES = 64 };
 
@@ -50,9 +54,9 @@ static void ReadScript(Script* s) {
     memset(s, 0, sizeof *s);
     if (f == NULL) return;
     while (fgets(line, sizeof line, f) != NULL) {
-        long a, b, c, d, e, g, h;
-        unsigned long status;
-        if (sscanf(line, "axis %ld %ld", &a, &b) == 2) {
+        long long a, b, c, d, e, g, h; /* 64 bits on every platform, unlike long */
+        unsigned long long status;
+        if (sscanf(line, "axis %lld %lld", &a, &b) == 2) {
             s->hasAxis = 1;
             s->axis.axMin = (int32_t)a;
             s->axis.axMax = (int32_t)b;
@@ -60,12 +64,12 @@ static void ReadScript(Script* s) {
             s->openFails = 1;
         } else if (strncmp(line, "queue-fails", 11) == 0) {
             s->queueFails = 1;
-        } else if (sscanf(line, "packet %lu %ld %ld %ld", &status, &a, &b, &c) == 4) {
+        } else if (sscanf(line, "packet %llu %lld %lld %lld", &status, &a, &b, &c) == 4) {
             Push(s, (uint32_t)status, (int32_t)a, (int32_t)b, (uint32_t)c);
-        } else if (sscanf(line, "stroke %ld %ld %ld %ld %ld %ld %ld", &a, &b, &c, &d, &e, &g, &h) == 7) {
-            long i, n = a;
+        } else if (sscanf(line, "stroke %lld %lld %lld %lld %lld %lld %lld", &a, &b, &c, &d, &e, &g, &h) == 7) {
+            long long i, n = a;
             for (i = 0; i < n; ++i) {
-                const long den = n > 1 ? n - 1 : 1;
+                const long long den = n > 1 ? n - 1 : 1;
                 Push(s, 0, (int32_t)(b + (d - b) * i / den), (int32_t)(c + (e - c) * i / den),
                      (uint32_t)(g + (h - g) * i / den));
             }
@@ -79,7 +83,7 @@ static void ReadScript(Script* s) {
 
 EXPORT const TestWinTabReport* TestWinTabGetReport(void) { return &g_report; }
 
-EXPORT uint32_t WTInfoA(uint32_t category, uint32_t index, void* output) {
+EXPORT uint32_t ORV_WINTAB_CALL WTInfoA(uint32_t category, uint32_t index, void* output) {
     static Script s;
     ReadScript(&s);
     if (category == ORV_WTI_DEVICES && index == ORV_DVC_NPRESSURE) {
@@ -105,7 +109,7 @@ EXPORT uint32_t WTInfoA(uint32_t category, uint32_t index, void* output) {
     return 0;
 }
 
-EXPORT void* WTOpenA(void* window, OrvWinTabContext* context, int32_t enable) {
+EXPORT void* ORV_WINTAB_CALL WTOpenA(void* window, OrvWinTabContext* context, int32_t enable) {
     Script s;
     ReadScript(&s);
     if (s.openFails || context == NULL) return NULL;
@@ -119,14 +123,14 @@ EXPORT void* WTOpenA(void* window, OrvWinTabContext* context, int32_t enable) {
     return &g_context;
 }
 
-EXPORT int32_t WTQueueSizeSet(void* context, int32_t packets) {
+EXPORT int32_t ORV_WINTAB_CALL WTQueueSizeSet(void* context, int32_t packets) {
     if (context != &g_context || !g_context.open) return 0;
     g_report.queueSize = packets;
     return g_context.script.queueFails ? 0 : 1;
 }
 
 #ifndef TEST_WINTAB_WITHOUT_PACKETS_GET
-EXPORT int32_t WTPacketsGet(void* context, int32_t maxPackets, void* packets) {
+EXPORT int32_t ORV_WINTAB_CALL WTPacketsGet(void* context, int32_t maxPackets, void* packets) {
     Context* c = &g_context;
     int32_t taken = 0;
     if (context != c || !c->open) return 0;
@@ -145,7 +149,7 @@ EXPORT int32_t WTPacketsGet(void* context, int32_t maxPackets, void* packets) {
 }
 #endif
 
-EXPORT int32_t WTClose(void* context) {
+EXPORT int32_t ORV_WINTAB_CALL WTClose(void* context) {
     if (context != &g_context || !g_context.open) return 0;
     g_context.open = 0;
     g_report.closes++;

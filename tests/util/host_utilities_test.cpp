@@ -1,16 +1,11 @@
 // Host utilities: megabyte figures without truncation, the system directory, renaming.
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 
 #include "os/file_rename.h"
-#include "os/memory_status.h"
 #include "support/scratch_dir.h"
 #include "util/host_utilities.h"
 
@@ -33,39 +28,6 @@ TEST(HostUtilities, MemoryFiguresAreWholeMegabytesAndNeverWrap) {
         {UINT64_MAX, INT32_MAX},
     };
     for (const Case& c : cases) EXPECT_EQ(WholeMegabytes(c.bytes), c.megabytes) << c.bytes;
-}
-
-TEST(HostUtilities, PhysicalMemoryIsTheMachines) {
-    const std::uint64_t bytes =
-        static_cast<std::uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-    const os::MemoryStatus m = os::ReadMemoryStatus();
-    EXPECT_EQ(WholeMegabytes(m.totalPhysical), WholeMegabytes(bytes));
-    EXPECT_GT(m.totalPageFile, 0u);
-    EXPECT_LE(m.availableVirtual, m.totalVirtual);
-}
-
-TEST(HostUtilities, TheAddressSpaceLimitBoundsTheVirtualFigures) {
-    // In a child, so that the limit does not reach the other tests: 64 TB, below the 2^47
-    // bytes of user space and above what the sanitizers reserve.
-    EXPECT_EXIT(
-        {
-            rlimit limit{};
-            getrlimit(RLIMIT_AS, &limit);
-            limit.rlim_cur = std::uint64_t{1} << 46;
-            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
-            const os::MemoryStatus m = os::ReadMemoryStatus();
-            _exit(WholeMegabytes(m.totalVirtual) == (1 << 26) && m.availableVirtual < m.totalVirtual ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
-}
-
-TEST(HostUtilities, TheDirectoryTextIsTheSameAtEveryCall) {
-    HostUtilityState u;
-    const char* first = GetDirInfo(u);
-    EXPECT_EQ(first, u.DirectoryText);
-    EXPECT_STREQ(first, "/usr/share");
-    EXPECT_TRUE(std::filesystem::is_directory(first));
-    EXPECT_STREQ(GetDirInfo(u), "/usr/share");
 }
 
 // Both ways of renaming: the one the engine uses and its fallback alone.

@@ -1,9 +1,10 @@
 // The script filter: a fresh interpreter with exactly four libraries for each call, and its
-// errors on the message channel.
+// errors in the message box (on Windows these run under Xvfb, tests/win32).
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "support/message_capture.h"
 #include "util/lua_filter.h"
 
 namespace orv {
@@ -11,16 +12,16 @@ namespace {
 
 // What running the chunk shows to the user.
 std::string Shown(const char* chunk) {
-    testing::internal::CaptureStderr();
+    test::MessageCapture shown;
     RunLuaChunk(chunk, kLuaFilterChunkName);
-    return testing::internal::GetCapturedStderr();
+    return shown.Finish();
 }
 
 TEST(LuaFilter, TheFixedChunkRunsSilentlyEveryTime) {
     for (int call = 0; call < 2; ++call) {
-        testing::internal::CaptureStderr();
+        test::MessageCapture shown;
         LuaFilter();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "call " << call;
+        EXPECT_EQ(shown.Finish(), "") << "call " << call;
     }
 }
 

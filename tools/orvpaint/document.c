@@ -5,48 +5,6 @@
 
 #include "orvpaint.h"
 
-/* The engine's blend modes, as its menu would list them. */
-const char* const kBlendNames[] = {
-    "Normal",
-    "Multiply",
-    "Screen",
-    "Darken",
-    "Lighten",
-    "Difference",
-    "Negation",
-    "Exclusion",
-    "Overlay",
-    "Hard Light",
-    "Soft Light",
-    "Dodge",
-    "Burn",
-    "Reflect",
-    "Glow",
-    "Add",
-    "Subtract",
-    "Texturize",
-    "Texturize2",
-    "Texturize3",
-    "Alpha Filter",
-    "Alpha Black Outline",
-    "Alpha Outline Tint 1",
-    "Alpha Outline Tint 2",
-    "Alpha Invert",
-    "Alpha Shader",
-    "Alpha Shader Color",
-    "Alpha Shader Texture2",
-    "Alpha Highlight Texture2",
-    "Alpha Smooth",
-    "Alpha Smooth Lum",
-    "Alpha Smooth Lum2",
-    "Alpha Overlay Outline",
-    "Alpha Highlight",
-    "Layer Mask",
-    "Luminance Alpha",
-    "Luminance Alpha Invert",
-};
-const int kBlendCount = (int)(sizeof kBlendNames / sizeof *kBlendNames);
-
 /* A new image: an opaque white background (slot 1) and a transparent layer above it, current. */
 int document_new(App* app, int width, int height) {
     if (width < 1 || height < 1 || width > 10000 || height > 10000) return 0;

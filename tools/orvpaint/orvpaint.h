@@ -9,6 +9,8 @@
 
 #include <orvcore.h>
 
+#include "blend_names.h"
+
 enum { kPanelHeight = 40, kLayerSlots = 64, kTextLength = 512 };
 
 typedef enum {
@@ -76,8 +78,6 @@ typedef struct {
     int quit;
 } App;
 
-extern const char* const kBlendNames[];
-extern const int kBlendCount;
 extern const char* const kToolNames[ToolCount];
 
 /* document.c */

@@ -152,13 +152,13 @@ bool ReadDirect(TIFF* t, const Layout& l, OwnedImage& image) {
     }
     if (!TIFFIsTiled(t)) bh = std::min(bh, l.height);
     if (bw == 0 || bh == 0 || !BlockSideFits(bw, l.width) || !BlockSideFits(bh, l.height)) return false;
-    const std::size_t blockPixels = static_cast<std::size_t>(bw) * bh;
+    const std::size_t blockPixels = ElementCount(bw, bh);
     // A tile or strip as libtiff sizes it must hold the block we ask for.
     const tmsize_t stored = TIFFIsTiled(t) ? TIFFTileSize(t) : TIFFStripSize(t);
     const std::size_t perPlane = l.planar == PLANARCONFIG_SEPARATE ? 1 : l.samples;
-    if (stored <= 0 || static_cast<std::size_t>(stored) < blockPixels * perPlane * step) return false;
+    if (stored <= 0 || static_cast<std::size_t>(stored) < ElementCount(blockPixels, perPlane, step)) return false;
     auto block = Buffer<std::uint8_t>::Allocate(
-        std::max<std::size_t>(blockPixels * l.samples * step, static_cast<std::size_t>(stored)));
+        std::max<std::size_t>(ElementCount(blockPixels, l.samples, step), static_cast<std::size_t>(stored)));
     Buffer<std::uint8_t> plane;
     if (l.planar == PLANARCONFIG_SEPARATE) plane = Buffer<std::uint8_t>::Allocate(static_cast<std::size_t>(stored));
     const std::size_t blockRow = static_cast<std::size_t>(bw) * l.samples * step;

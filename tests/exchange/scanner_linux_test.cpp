@@ -114,6 +114,23 @@ TEST_F(ScannerTest, NoScannerMeansNothingIsAvailableChosenOrScanned) {
     EXPECT_EQ(state().NewRGBA.pixels.data(), nullptr);
 }
 
+// The backends' threads, pipes and timers live in the child each call runs SANE in, so many
+// calls leave the host's descriptors as they were.
+TEST_F(ScannerTest, ManyCallsLeaveNoDescriptorBehind) {
+    Configure({});
+    auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    ASSERT_EQ(ORV_IsTwain(), 1);
+    const auto before = openDescriptors();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(ORV_IsTwain(), 1);
+        ASSERT_EQ(ORV_TwainSelectSource(), 1);
+    }
+    ASSERT_EQ(ORV_TwainAcquire(), 1);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST_F(ScannerTest, AWhitePageArrivesOpaqueWhiteAtTheDevicesSize) {
     Configure({});
     EXPECT_EQ(ORV_IsTwain(), 1);
@@ -244,7 +261,7 @@ TEST(ScannerFrames, GreyFramesFillAllThreeChannels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
-        os::ScannedPage page{3, 1, std::vector<std::uint8_t>(12, 9)};
+        os::ScannedPage page{3, 1, std::vector<std::uint8_t>(12, 9), {}};
         ASSERT_TRUE(
             os::StoreFrame({os::FrameKind::Gray, c.depth, static_cast<int>(c.line.size())}, c.line.data(), page));
         for (int x = 0; x < 3; ++x) {
@@ -254,7 +271,7 @@ TEST(ScannerFrames, GreyFramesFillAllThreeChannels) {
             EXPECT_EQ(page.rgba[4 * x + 3], 9);  // alpha is the caller's
         }
     }
-    os::ScannedPage page{3, 1, std::vector<std::uint8_t>(12, 9)};
+    os::ScannedPage page{3, 1, std::vector<std::uint8_t>(12, 9), {}};
     const std::uint8_t shortLine[2] = {};
     EXPECT_FALSE(os::StoreFrame({os::FrameKind::Gray, 8, 2}, shortLine, page));
     EXPECT_FALSE(os::StoreFrame({os::FrameKind::Gray, 4, 2}, shortLine, page));

@@ -101,6 +101,8 @@ TEST_F(OutOfMemory, CallsThatNeedAnotherLargeBlockAreRefusedAndLeaveTheLayerAsIt
         ORV_CreateImage(nullptr, kSide, kSide, 64, 0);
         ExpectText("");
         ASSERT_EQ(ORV_CreateLayer(1, kSide, kSide), 1);
+        // Visible, so that the geometry calls walk it and need a new plane for it.
+        ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
         ORV_SetLayer(1);
         ORV_Clear(10, 20, 30, 255);
         const auto layerKept = [] {

@@ -86,12 +86,6 @@ TEST_F(FailureTexts, EveryBuiltExportRecordsItsDepartingText) {
              kit::FailAllocationAfter(1);
              ORV_IPLImageProcess(0, "Median", 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
          }},
-        {DepartingText::IPLFlipVertical,
-         [&] {
-             MakeImage(4, 3);
-             kit::FailAllocationAfter(1);
-             ORV_IPLFlipVertical();
-         }},
         {DepartingText::MakeThumbnail,
          [&] {
              const std::string source = Picture(), out = (dir_ / "thumb.bmp").string();
@@ -134,8 +128,10 @@ TEST_F(FailureTexts, EveryBuiltExportRecordsItsDepartingText) {
          }},
     };
     // Built, but nothing inside them can fail: every allocation in SaveUndoBuffer is absorbed
-    // by its eviction (and ends in "SaveUndo no rgba"), and releasing a table cannot fail.
-    const DepartingText cannotFail[] = {DepartingText::SaveUndoBuffer, DepartingText::DeleteRandArrayBtye};
+    // by its eviction (and ends in "SaveUndo no rgba"), releasing a table cannot fail, and the
+    // vertical flip mirrors every layer in place without allocating.
+    const DepartingText cannotFail[] = {DepartingText::SaveUndoBuffer, DepartingText::DeleteRandArrayBtye,
+                                        DepartingText::IPLFlipVertical};
 
     for (const DepartingTextEntry& entry : kDepartingTexts) {
         SCOPED_TRACE(entry.text);

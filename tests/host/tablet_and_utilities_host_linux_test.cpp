@@ -47,16 +47,6 @@ TEST(HostUtilities, AnswerWithoutAnImage) {
     ORV_LuaFilter(0);
     ORV_LuaFilter(0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-
-    const std::string from = testing::TempDir() + "orv_host_rename_" + std::to_string(getpid());
-    const std::string to = from + ".renamed";
-    std::FILE* f = std::fopen(from.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-    EXPECT_EQ(ORV_RenameFile(from.c_str(), to.c_str()), 1);
-    EXPECT_EQ(ORV_RenameFile(from.c_str(), to.c_str()), 0);
-    EXPECT_EQ(ORV_RenameFile(nullptr, to.c_str()), 0);
-    std::remove(to.c_str());
 }
 
 }  // namespace

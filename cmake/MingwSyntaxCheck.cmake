@@ -65,8 +65,14 @@ set(ORV_MINGW_STAMPS)
 foreach(source ${ORV_COMMON_SOURCES} ${ORV_WIN32_SOURCES})
   file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${source})
   set(stamp ${CMAKE_BINARY_DIR}/mingw-syntax/${name}.checked)
+  # A SIMD level's file gets the level's flags, as in the library's own build (CMakeLists.txt);
+  # without them it would check nothing.
+  set(level_flags)
+  if(source MATCHES "_(sse2|sse41|avx2)\\.cpp$")
+    set(level_flags ${ORV_LEVEL_FLAGS_${CMAKE_MATCH_1}})
+  endif()
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${ORV_MINGW_CXX} ${ORV_MINGW_FLAGS} -MD -MF ${stamp}.d -MT ${stamp} ${source}
+    COMMAND ${ORV_MINGW_CXX} ${ORV_MINGW_FLAGS} ${level_flags} -MD -MF ${stamp}.d -MT ${stamp} ${source}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${source}
     DEPFILE ${stamp}.d

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "draw/unused_colour_rows.h"
 #include "kit/buffer.h"
 #include "kit/colour_word.h"
-#include "kit/vector_clones.h"
 #include "kit/flood_fill.h"
 #include "kit/named_table.h"
+#include "kit/simd/kernel.h"
 #include "layers/layer_table.h"
 #include "layers/transfer.h"
 #include "process/working_copy.h"
@@ -23,49 +24,10 @@ std::int64_t FillTolerance(int percent) {
 
 namespace {
 
-constexpr std::uint32_t PixelColour(std::uint32_t word) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return word & 0xFFFFFFu;
-    } else {
-        return (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u);
-    }
-}
-
-// Sets the bit of every pixel's R | G << 8 | B << 16 below limit. Neighbouring pixels tend to
-// share a word of the bitmap: a block of 32 that does is gathered without branches (so
-// it vectorises, with AVX2 where the processor has it) and reaches memory in one store.
-ORV_KIT_VECTOR_CLONES void MarkColours(const std::uint8_t* rgba, std::size_t pixels, std::uint64_t* bits,
-                                       std::uint32_t limit) {
-    std::size_t i = 0;
-    auto mark = [&](std::size_t k) {
-        std::uint32_t w;
-        std::memcpy(&w, rgba + k * 4, 4);
-        const std::uint32_t c = PixelColour(w);
-        if (c < limit) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-    };
-    for (; i + 32 <= pixels; i += 32) {
-        std::uint32_t first;
-        std::memcpy(&first, rgba + i * 4, 4);
-        const std::uint32_t block = PixelColour(first) >> 6;
-        std::uint32_t apart = 0, low = 0, high = 0;
-        for (int k = 0; k < 32; ++k) {
-            std::uint32_t w;
-            std::memcpy(&w, rgba + (i + static_cast<std::size_t>(k)) * 4, 4);
-            const std::uint32_t c = PixelColour(w);
-            apart |= (c >> 6) ^ block;
-            apart |= static_cast<std::uint32_t>(c >= limit);
-            const std::uint32_t bit = 1u << (c & 31);
-            low |= (c & 32) != 0 ? 0u : bit;
-            high |= (c & 32) != 0 ? bit : 0u;
-        }
-        if (apart == 0) {
-            bits[block] |= static_cast<std::uint64_t>(high) << 32 | low;
-            continue;
-        }
-        for (std::size_t k = i; k < i + 32; ++k) mark(k);
-    }
-    for (; i < pixels; ++i) mark(i);
-}
+constexpr simd::Kernel<void (*)(const std::uint8_t*, std::size_t, std::uint64_t*, std::uint32_t)> kMarkColours({
+    .scalar = &unused_colour::MarkColours,
+    .avx2 = ORV_SIMD_X86_BUILD(&unused_colour::MarkColoursAvx2),
+});
 
 }  // namespace
 
@@ -77,7 +39,7 @@ std::uint32_t FindUnusedColor(const std::uint8_t* rgba, std::size_t pixels) {
     const std::size_t limit = std::min(kColours, pixels + 1);
     auto present = kit::Buffer<std::uint64_t>::Allocate((limit + 63) / 64);
     std::uint64_t* bits = present.data();
-    MarkColours(rgba, pixels, bits, static_cast<std::uint32_t>(limit));
+    kMarkColours()(rgba, pixels, bits, static_cast<std::uint32_t>(limit));
     for (std::size_t w = 0; w < present.size(); ++w) {
         if (bits[w] == ~std::uint64_t{0}) continue;
         const std::size_t colour = w * 64 + static_cast<std::size_t>(std::countr_one(bits[w]));

@@ -9,7 +9,6 @@
 namespace orv::kit {
 
 namespace {
-int failCountdown = 0;
 
 #if defined(__linux__)
 // A large block comes straight from the system as untouched zero pages, and its first touch
@@ -32,10 +31,8 @@ void AdviseHugePages(void*, std::size_t) {}
 #endif
 }  // namespace
 
-void FailAllocationAfter(int n) { failCountdown = n; }
-
 void* AllocateBytes(std::size_t count, std::size_t elementSize) {
-    if (failCountdown > 0 && --failCountdown == 0) throw std::bad_alloc();
+    if (hooks::AllocationFailsNow()) throw std::bad_alloc();
     if (elementSize != 0 && count > std::numeric_limits<std::size_t>::max() / elementSize) throw std::bad_alloc();
     // Ask for at least one byte so that a zero-sized buffer is still a distinct block.
     void* p = std::calloc(count == 0 ? 1 : count, elementSize == 0 ? 1 : elementSize);

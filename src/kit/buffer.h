@@ -2,7 +2,8 @@
 //
 // Every large buffer goes through AllocateBytes so that a failed allocation is a clean
 // std::bad_alloc (never a crash, also under the sanitizers, whose operator new aborts),
-// the size computation cannot overflow, and tests can make the n-th allocation fail.
+// the size computation cannot overflow, and tests can make the n-th allocation fail
+// (FailAllocationAfter, kit/test_hooks.h).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "kit/test_hooks.h"  // FailAllocationAfter, which tests pair with these buffers
 
 namespace orv::kit {
 
@@ -37,9 +40,6 @@ std::size_t ElementCount(Factors... factors) {
     (multiply(factors), ...);
     return product;
 }
-
-// Test hook: the allocation `n` calls from now fails (1 = the next one); 0 turns it off.
-void FailAllocationAfter(int n);
 
 struct FreeDeleter {
     void operator()(void* p) const noexcept { std::free(p); }

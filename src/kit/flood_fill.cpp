@@ -7,7 +7,8 @@
 
 #include "kit/buffer.h"
 #include "kit/colour_word.h"
-#include "kit/vector_clones.h"
+#include "kit/flood_fill_rows.h"
+#include "kit/simd/kernel.h"
 
 namespace orv::kit {
 
@@ -40,45 +41,15 @@ struct Span {
     int x1, x2, y, dy;
 };
 
-// How many of the n 4-byte pixels from p on, in a row, lie within t of (r, g, b). Sixteen at a
-// time without branches, so the test vectorises (with AVX2 where the processor has it). The
-// word-wise helpers read pixels as little-endian words; other hosts take the byte loops.
-ORV_KIT_VECTOR_CLONES int LeadingMatches4(const std::uint8_t* p, int n, int r, int g, int b, std::int32_t t) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        std::uint32_t outside = 0;
-        for (int k = 0; k < 16; ++k) {
-            std::uint32_t w;
-            std::memcpy(&w, p + (i + k) * 4, 4);
-            const std::int32_t dr = static_cast<std::int32_t>(w & 0xFF) - r,
-                               dg = static_cast<std::int32_t>((w >> 8) & 0xFF) - g,
-                               db = static_cast<std::int32_t>((w >> 16) & 0xFF) - b;
-            outside |= static_cast<std::uint32_t>(dr * dr + dg * dg + db * db > t);
-        }
-        if (outside != 0) break;
-    }
-    for (; i < n; ++i) {
-        const std::uint8_t* q = p + i * 4;
-        if (ColourDistance(q[0], q[1], q[2], r, g, b) > t) break;
-    }
-    return i;
-}
-
-// Recolours the pixels of a 4-byte row within t of (r, g, b): the new word's colour bytes
-// always, its alpha byte when `alphaMask` selects it. Branch-free, so it vectorises.
-ORV_KIT_VECTOR_CLONES void ReplaceRow4(std::uint8_t* p, int n, int r, int g, int b, std::int32_t t, std::uint32_t paint,
-                                       std::uint32_t keepMask) {
-    for (int i = 0; i < n; ++i) {
-        std::uint32_t w;
-        std::memcpy(&w, p + i * 4, 4);
-        const std::int32_t dr = static_cast<std::int32_t>(w & 0xFF) - r,
-                           dg = static_cast<std::int32_t>((w >> 8) & 0xFF) - g,
-                           db = static_cast<std::int32_t>((w >> 16) & 0xFF) - b;
-        const std::uint32_t replaced = (w & keepMask) | paint;
-        w = dr * dr + dg * dg + db * db <= t ? replaced : w;
-        std::memcpy(p + i * 4, &w, 4);
-    }
-}
+constexpr simd::Kernel<int (*)(const std::uint8_t*, int, int, int, int, std::int32_t)> kLeadingMatches4({
+    .scalar = &flood_rows::LeadingMatches4,
+    .avx2 = ORV_SIMD_X86_BUILD(&flood_rows::LeadingMatches4Avx2),
+});
+constexpr simd::Kernel<void (*)(std::uint8_t*, int, int, int, int, std::int32_t, std::uint32_t, std::uint32_t)>
+    kReplaceRow4({
+        .scalar = &flood_rows::ReplaceRow4,
+        .avx2 = ORV_SIMD_X86_BUILD(&flood_rows::ReplaceRow4Avx2),
+    });
 
 // Writes the 4-byte word into n pixels, or only its colour bytes when the alpha stays.
 void PaintRun4(std::uint8_t* p, int n, const std::uint8_t paint[4], bool withAlpha) {
@@ -161,7 +132,7 @@ class SpanFill {
             const std::uint64_t painted = visited[x >> 6] >> (x & 63);
             const int limit = painted != 0 ? std::min(x + std::countr_zero(painted), chunkEnd) : chunkEnd;
             if constexpr (Bpp == 4 && std::endian::native == std::endian::little) {
-                const int matched = LeadingMatches4(p, limit - x, painter_.r, painter_.g, painter_.b, Tolerance32());
+                const int matched = kLeadingMatches4()(p, limit - x, painter_.r, painter_.g, painter_.b, Tolerance32());
                 x += matched;
                 p += static_cast<std::ptrdiff_t>(matched) * 4;
             } else {
@@ -227,7 +198,7 @@ bool ColorReplace(const ImageView& picture, std::uint32_t oldColour, std::uint32
         const std::uint32_t keep = m.paintBytes == 4 ? 0u : 0xFF000000u;
         const std::uint32_t paint = MakeWord(m.paint[0], m.paint[1], m.paint[2], m.paint[3]) & ~keep;
         for (int y = 0; y < picture.height; ++y)
-            ReplaceRow4(picture.row(y), picture.width, m.r, m.g, m.b, t, paint, keep);
+            kReplaceRow4()(picture.row(y), picture.width, m.r, m.g, m.b, t, paint, keep);
         return true;
     }
     for (int y = 0; y < picture.height; ++y) {

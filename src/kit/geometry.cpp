@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "kit/block_copy.h"
 #include "kit/buffer.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#  include <immintrin.h>
-#endif
+#include "kit/geometry_turn.h"
+#include "kit/simd/kernel.h"
 
 namespace orv::kit {
 
@@ -26,186 +23,22 @@ bool Usable(const ImageView& v) {
 
 constexpr int kTile = 32;
 
-#if defined(__x86_64__) || defined(__i386__)
-// 4-byte pixels are turned in destination order, a block of kBlock x kBlock destination pixels
-// at a time: a block touches kBlock source rows and kBlock destination rows, 512 bytes of each,
-// so that both sides stay within the cache and the address-translation cache although every
-// source row of a column walk lies on another page. Inside a block the source is read with
-// rising addresses along its rows and one direction down its columns, the walk the hardware
-// prefetcher follows; a counter-clockwise turn therefore fills its destination rows bottom up.
-// (Longer blocks, software prefetch and turning the edges inside the blocks measured slower.)
-//
-// Destination pixel (r, j) is source (r, H-1-j) for a clockwise turn and (W-1-r, j) otherwise.
-constexpr int kBlock = 128;
-
-struct TurnGeometry {
-    const ImageView& s;
-    const ImageView& d;
-    bool cw;
-    // The source pixel that lands at destination (r, j).
-    const std::uint8_t* From(int r, int j) const {
-        return cw ? s.row(s.height - 1 - j) + static_cast<std::ptrdiff_t>(r) * 4
-                  : s.row(j) + static_cast<std::ptrdiff_t>(s.width - 1 - r) * 4;
-    }
-    std::uint8_t* To(int r, int j) const { return d.row(r) + static_cast<std::ptrdiff_t>(j) * 4; }
-};
-
-// Visits the destination rectangle [0, rows) x [j0, j1) in blocks, calling step(r, j) for each
-// rStep x jStep piece in the order the block comment describes.
-template <int RStep, int JStep, class Step>
-void WalkBlocks(int rows, int j0, int j1, bool cw, Step&& step) {
-    for (int jb = j0; jb < j1; jb += kBlock) {
-        const int je = std::min(j1, jb + kBlock);
-        for (int rb = 0; rb < rows; rb += kBlock) {
-            const int re = std::min(rows, rb + kBlock);
-            if (cw) {
-                for (int j = jb; j < je; j += JStep)
-                    for (int r = rb; r < re; r += RStep) step(r, j);
-            } else {
-                // Blocks and pieces from the bottom destination row up: source columns rising.
-                const int lo = rows - re, hi = rows - rb;
-                for (int j = jb; j < je; j += JStep)
-                    for (int r = hi - RStep; r >= lo; r -= RStep) step(r, j);
-            }
-        }
-    }
-}
-
-inline void Transpose4(__m128i& a, __m128i& b, __m128i& c, __m128i& d) {
-    const __m128i t0 = _mm_unpacklo_epi32(a, b), t1 = _mm_unpacklo_epi32(c, d);
-    const __m128i t2 = _mm_unpackhi_epi32(a, b), t3 = _mm_unpackhi_epi32(c, d);
-    a = _mm_unpacklo_epi64(t0, t1);
-    b = _mm_unpackhi_epi64(t0, t1);
-    c = _mm_unpacklo_epi64(t2, t3);
-    d = _mm_unpackhi_epi64(t2, t3);
-}
-
-// Destination rows r..r+3, columns j..j+3. Clockwise, the source's four pixels from column r
-// are destination rows r .. r+3; otherwise those from column W-4-r are rows r+3 .. r.
-inline void Turn4(const TurnGeometry& g, int r, int j) {
-    const std::ptrdiff_t down = g.cw ? -g.s.rowBytes : g.s.rowBytes;  // source row of column j + 1
-    const std::uint8_t* in = g.cw ? g.From(r, j) : g.From(r + 3, j);
-    __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + down));
-    __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * down));
-    __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * down));
-    Transpose4(v0, v1, v2, v3);
-    if (!g.cw) {
-        std::swap(v0, v3);
-        std::swap(v1, v2);
-    }
-    std::uint8_t* out = g.To(r, j);
-    const std::ptrdiff_t next = g.d.rowBytes;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v0);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + next), v1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * next), v2);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * next), v3);
-}
-
-// Destination rows r..r+15, columns j..j+15, four rows at a time so that each destination line
-// is finished by four consecutive stores.
-void Turn16(const TurnGeometry& g, int r, int j) {
-    for (int c = 0; c < 16; c += 4)
-        for (int k = 0; k < 16; k += 4) Turn4(g, r + c, j + k);
-}
-
-// Destination rows [r0, r1) by columns [j0, j1): 4 x 4 pieces, then single pixels.
-void TurnRect(const TurnGeometry& g, int r0, int r1, int j0, int j1) {
-    const int r4 = r0 + (r1 - r0) / 4 * 4, j4 = j0 + (j1 - j0) / 4 * 4;
-    for (int r = r0; r < r4; r += 4)
-        for (int j = j0; j < j4; j += 4) Turn4(g, r, j);
-    for (int r = r0; r < r1; ++r)
-        for (int j = (r < r4 ? j4 : j0); j < j1; ++j) std::memcpy(g.To(r, j), g.From(r, j), 4);
-}
-
-bool HaveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
-
-__attribute__((target("avx2"))) inline void Transpose8(__m256i* v) {
-    __m256i t[8], u[8];
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = _mm256_unpacklo_epi32(v[i], v[i + 1]);
-        t[i + 1] = _mm256_unpackhi_epi32(v[i], v[i + 1]);
-    }
-    for (int i = 0; i < 8; i += 4) {
-        u[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
-        u[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
-        u[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
-        u[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
-    }
-    for (int i = 0; i < 4; ++i) {
-        v[i] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
-        v[i + 4] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x31);
-    }
-}
-
-// Eight pixels read as two halves: source rows usually start on 16 bytes, and then no half
-// straddles two cache lines.
-__attribute__((target("avx2"))) inline __m256i Load8(const std::uint8_t* p) {
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
-
-// Destination rows r..r+7, columns j..j+15 (one whole cache line of each row, aligned), from two
-// 8 x 8 transposes. Each line is written by two consecutive streaming stores, so it goes to
-// memory whole without first being read in: a turn then moves the bytes of a copy, no more.
-__attribute__((target("avx2"))) void Turn8Lines(const TurnGeometry& g, int r, int j) {
-    const std::ptrdiff_t down = g.cw ? -g.s.rowBytes : g.s.rowBytes;
-    const std::uint8_t* in = g.cw ? g.From(r, j) : g.From(r + 7, j);
-    __m256i a[8], b[8];
-    for (int m = 0; m < 8; ++m) a[m] = Load8(in + m * down);
-    for (int m = 0; m < 8; ++m) b[m] = Load8(in + (m + 8) * down);
-    Transpose8(a);
-    Transpose8(b);
-    for (int i = 0; i < 8; ++i) {
-        const int k = g.cw ? i : 7 - i;
-        std::uint8_t* out = g.To(r + k, j);
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(out), a[i]);
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 32), b[i]);
-    }
-}
-
-__attribute__((target("avx2"))) void TurnStreamed(const TurnGeometry& g, int rows, int j0, int j1) {
-    WalkBlocks<8, 16>(rows, j0, j1, g.cw, [&](int r, int j) { Turn8Lines(g, r, j); });
-    _mm_sfence();
-}
-
-void TurnVector4(const ImageView& s, const ImageView& d, QuarterTurn turn) {
-    const TurnGeometry g{s, d, turn == QuarterTurn::Clockwise};
-    const int rows = d.height, cols = d.width;
-    // Streaming needs every destination row's lines to start at the same column.
-    const auto address = reinterpret_cast<std::uintptr_t>(d.data);
-    if (HaveAvx2() && address % 4 == 0 && d.rowBytes % 64 == 0) {
-        const int j0 = static_cast<int>((64 - address % 64) % 64 / 4);
-        if (j0 + 16 <= cols && rows >= 8) {
-            const int r1 = rows / 8 * 8, j1 = j0 + (cols - j0) / 16 * 16;
-            TurnStreamed(g, r1, j0, j1);
-            TurnRect(g, 0, r1, 0, j0);
-            TurnRect(g, 0, r1, j1, cols);
-            TurnRect(g, r1, rows, 0, cols);
-            return;
-        }
-    }
-    const int r1 = rows / 16 * 16, j1 = cols / 16 * 16;
-    WalkBlocks<16, 16>(r1, 0, j1, g.cw, [&](int r, int j) { Turn16(g, r, j); });
-    TurnRect(g, 0, r1, j1, cols);
-    TurnRect(g, r1, rows, 0, cols);
-}
-#endif
+// 4-byte pixels have vector builds (geometry_turn.h); without one they take the tiles below.
+constexpr simd::Kernel<void (*)(const turn::TurnPlanes&)> kTurnFourByte({
+    .sse2 = ORV_SIMD_X86_BUILD(&turn::TurnFourByteSse2),
+    .avx2 = ORV_SIMD_X86_BUILD(&turn::TurnFourByteAvx2),
+});
 
 // Clockwise: source (x, y) lands at (H - 1 - y, x). Counter-clockwise: at (y, W - 1 - x).
 template <int Bytes>
 void TurnTiles(const ImageView& s, const ImageView& d, QuarterTurn turn) {
     const int W = s.width, H = s.height;
-#if defined(__x86_64__) || defined(__i386__)
     if constexpr (Bytes == 4) {
-        TurnVector4(s, d, turn);
-        return;
+        if (const auto vector = kTurnFourByte()) {
+            vector({s.data, s.rowBytes, d.data, d.rowBytes, d.height, d.width, turn == QuarterTurn::Clockwise});
+            return;
+        }
     }
-#endif
     for (int y0 = 0; y0 < H; y0 += kTile) {
         const int y1 = std::min(H, y0 + kTile);
         for (int x0 = 0; x0 < W; x0 += kTile) {

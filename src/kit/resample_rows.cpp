@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "kit/resample_simd.h"
+#include "kit/test_hooks.h"
 
 namespace orv::kit::resample_detail {
 
@@ -106,7 +107,6 @@ void Down(const typename T::Inter* const* rows, const std::int16_t* w, int n, ty
 }
 
 constexpr std::size_t kCacheBudgetBytes = std::size_t{64} << 20;
-int cacheRowLimit = 0;
 
 template <class T, int C>
 void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const AxisTaps& down) {
@@ -129,7 +129,8 @@ void Run(const ImageView& s, const ImageView& d, const AxisTaps& across, const A
     std::size_t cacheRows =
         std::min<std::size_t>(static_cast<std::size_t>(down.stride), static_cast<std::size_t>(s.height));
     cacheRows = std::min(cacheRows, kCacheBudgetBytes / std::max<std::size_t>(1, rowValues * sizeof(Inter)));
-    if (cacheRowLimit > 0) cacheRows = std::min(cacheRows, static_cast<std::size_t>(cacheRowLimit));
+    if (const int limit = hooks::CacheRowLimit(); limit > 0)
+        cacheRows = std::min(cacheRows, static_cast<std::size_t>(limit));
     cacheRows = std::max<std::size_t>(1, cacheRows);
     Buffer<Inter> cache = Buffer<Inter>::Allocate(cacheRows * rowValues);
     Buffer<int> tags = Buffer<int>::Allocate(cacheRows);
@@ -198,8 +199,6 @@ void Run8(const ImageView& s, const ImageView& d, const AxisTaps& across, const 
 }
 
 }  // namespace
-
-void LimitCacheRowsForTests(int rows) { cacheRowLimit = rows; }
 
 void RunPasses(const ImageView& source, const ImageView& destination, const AxisTaps& across, const AxisTaps& down) {
     if (destination.bytesPerPixel == 8) {

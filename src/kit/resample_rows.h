@@ -43,8 +43,4 @@ struct AxisTaps {
 // tables `across` (destination.width outputs over source.width) and `down` (heights).
 void RunPasses(const ImageView& source, const ImageView& destination, const AxisTaps& across, const AxisTaps& down);
 
-// Test hook: at most `rows` intermediate rows are cached (0: no limit beyond the memory
-// budget), so tests can reach the path for reductions with more taps than the cache holds.
-void LimitCacheRowsForTests(int rows);
-
 }  // namespace orv::kit::resample_detail

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+#include "kit/colour_rules.h"
+#include "layers/blend_kinds.h"
+
 // Every function is forced inline: with the kind a constant, the dispatching switches fold
 // away and each span loop keeps only its own kind's arithmetic.
 #define ORV_BLEND_FN [[gnu::always_inline]] constexpr
@@ -17,11 +20,11 @@ namespace orv::blend {
 
 using u32 = std::uint32_t;
 
-inline constexpr u32 kFull = 0xFFFF;
-inline constexpr u32 kHalf = 0x7FFF;
-
-ORV_BLEND_FN u32 Min(u32 a, u32 b) { return a < b ? a : b; }
-ORV_BLEND_FN u32 Max(u32 a, u32 b) { return a > b ? a : b; }
+using kit::rules::kFull;
+using kit::rules::kHalf;
+using kit::rules::Max;
+using kit::rules::Min;
+using kit::rules::Single;
 
 // ---- the shared steps ------------------------------------------------------------------
 
@@ -65,66 +68,10 @@ ORV_BLEND_FN u32 SevenQuarters(u32 n) { return (7 * n) >> 2; }
 
 // ---- colour rules of kinds 1 to 19 (X from source S and backdrop B, one channel) -------------
 
-ORV_BLEND_FN u32 Multiply(u32 s, u32 b) { return (s * b) >> 16; }
-ORV_BLEND_FN u32 Screen(u32 s, u32 b) { return kFull - (((kFull - s) * (kFull - b)) >> 16); }
-ORV_BLEND_FN u32 Darken(u32 s, u32 b) { return Min(s, b); }
-ORV_BLEND_FN u32 Lighten(u32 s, u32 b) { return Max(s, b); }
-ORV_BLEND_FN u32 Difference(u32 s, u32 b) { return b > s ? b - s : s - b; }
-// 0xFFFF - |0xFFFF - S - B|, taken signed.
-ORV_BLEND_FN u32 Negation(u32 s, u32 b) {
-    const u32 sum = s + b;
-    return sum > kFull ? kFull - (sum - kFull) : kFull - (kFull - sum);
-}
-ORV_BLEND_FN u32 Exclusion(u32 s, u32 b) { return s + b - ((s * b) >> 15); }
-// Overlay tests the backdrop, hard light the source; both double the products.
-ORV_BLEND_FN u32 OverlayOf(u32 test, u32 s, u32 b) {
-    return test < kHalf ? (s * b) >> 15 : kFull - (((kFull - s) * (kFull - b)) >> 15);
-}
-ORV_BLEND_FN u32 Overlay(u32 s, u32 b) { return OverlayOf(b, s, b); }
-ORV_BLEND_FN u32 HardLight(u32 s, u32 b) { return OverlayOf(s, s, b); }
-// m is added before the final shift, not after: over 0x8000 the result is 0x4000 for every S.
-ORV_BLEND_FN u32 SoftLight(u32 s, u32 b) {
-    const u32 m = Multiply(s, b);
-    const u32 n = Screen(s, b);
-    return (((n - m) * b) + m) >> 16;
-}
+// Kinds 1 to 16 take the shared rules (kit/colour_rules.h); the texturize kinds are the
+// compositor's own.
 
 ORV_BLEND_FN double Wide(u32 v) { return static_cast<double>(static_cast<std::int32_t>(v)); }
-ORV_BLEND_FN float Single(u32 v) { return static_cast<float>(static_cast<std::int32_t>(v)); }
-
-// The integer quotient n / d held to 0xFFFF, for n < 2^32 and 0 <= d < 2^16; nf is n as a
-// float (formed by the caller from 16-bit factors). A single-precision quotient is within 1
-// of the true one wherever it is below 65537 (relative error under 2^-23), so one step of
-// integer remainder correction makes it exact; vectors divide eight lanes at once this way.
-// A zero divisor, whose result every caller replaces, is made 1 so no lane needs a branch.
-ORV_BLEND_FN u32 ClampedQuotient(u32 n, float nf, u32 d) {
-    const u32 divisor = d | static_cast<u32>(d == 0);
-    const float qf = nf / Single(divisor);
-    const u32 q0 = static_cast<u32>(static_cast<std::int32_t>(qf < 65536.0f ? qf : 65536.0f));
-    const u32 r = n - q0 * divisor;  // the remainder, negative (as int32) when q0 is one too big
-    const u32 q = static_cast<std::int32_t>(r) < 0 ? q0 - 1 : (r >= divisor ? q0 + 1 : q0);
-    return Min(q, kFull);
-}
-ORV_BLEND_FN u32 Dodge(u32 s, u32 b) {
-    const u32 q = ClampedQuotient(b << 16, Single(b) * 65536.0f, kFull - s);
-    return s == kFull ? kFull : q;
-}
-// The quotient is taken whole, then subtracted; anything from 0xFFFF up gives 0.
-ORV_BLEND_FN u32 Burn(u32 s, u32 b) {
-    const u32 q = kFull - ClampedQuotient((kFull - b) << 16, Single(kFull - b) * 65536.0f, s);
-    return s == 0 ? 0 : q;
-}
-ORV_BLEND_FN u32 Reflect(u32 s, u32 b) {
-    const u32 q = ClampedQuotient(b * b, Single(b) * Single(b), kFull - s);
-    return s == kFull ? kFull : q;
-}
-ORV_BLEND_FN u32 Glow(u32 s, u32 b) {
-    const u32 q = ClampedQuotient(s * s, Single(s) * Single(s), kFull - b);
-    return b == kFull ? kFull : q;
-}
-
-ORV_BLEND_FN u32 Add(u32 s, u32 b) { return Min(s + b, kFull); }
-ORV_BLEND_FN u32 Subtract(u32 s, u32 b) { return s + b > kFull ? s + b - kFull : 0; }
 
 // The source's lightness L lifts or lowers the backdrop by the amount `amount(|L - 0x7FFF|)`.
 ORV_BLEND_FN u32 TexturizeBy(u32 lift, u32 lower, bool raise, u32 b) {
@@ -141,36 +88,40 @@ ORV_BLEND_FN u32 Texturize2(u32 lightness, u32 b) {
     return TexturizeBy(amount, amount, raise, b);
 }
 
-// X of kinds 1 to 19 for one channel; `lightness` is the source pixel's, read by 17 and 18.
-// Kind 0, the alpha kinds and unknown kinds take X = S.
+// X of kinds 1 to 19 for one channel; `lightness` is the source pixel's, read by the texturize
+// kinds. Kind 0, the alpha kinds and unknown kinds take X = S.
 ORV_BLEND_FN u32 ColourRule(int kind, u32 s, u32 b, u32 lightness) {
-    switch (kind) {
-    case 1: return Multiply(s, b);
-    case 2: return Screen(s, b);
-    case 3: return Darken(s, b);
-    case 4: return Lighten(s, b);
-    case 5: return Difference(s, b);
-    case 6: return Negation(s, b);
-    case 7: return Exclusion(s, b);
-    case 8: return Overlay(s, b);
-    case 9: return HardLight(s, b);
-    case 10: return SoftLight(s, b);
-    case 11: return Dodge(s, b);
-    case 12: return Burn(s, b);
-    case 13: return Reflect(s, b);
-    case 14: return Glow(s, b);
-    case 15: return Add(s, b);
-    case 16: return Subtract(s, b);
-    case 17: return Texturize(lightness, b);
-    case 18: return Texturize2(lightness, b);
-    case 19: return b;
+    namespace rule = kit::rules;
+    switch (static_cast<BlendKind>(kind)) {
+    case BlendKind::Multiply: return rule::Multiply(s, b);
+    case BlendKind::Screen: return rule::Screen(s, b);
+    case BlendKind::Darken: return rule::Darken(s, b);
+    case BlendKind::Lighten: return rule::Lighten(s, b);
+    case BlendKind::Difference: return rule::Difference(s, b);
+    case BlendKind::Negation: return rule::Negation(s, b);
+    case BlendKind::Exclusion: return rule::Exclusion(s, b);
+    case BlendKind::Overlay: return rule::Overlay(s, b);
+    case BlendKind::HardLight: return rule::HardLight(s, b);
+    case BlendKind::SoftLight: return rule::SoftLight(s, b);
+    case BlendKind::Dodge: return rule::Dodge(s, b);
+    case BlendKind::Burn: return rule::Burn(s, b);
+    case BlendKind::Reflect: return rule::Reflect(s, b);
+    case BlendKind::Glow: return rule::Glow(s, b);
+    case BlendKind::Add: return rule::Add(s, b);
+    case BlendKind::Subtract: return rule::Subtract(s, b);
+    case BlendKind::Texturize: return Texturize(lightness, b);
+    case BlendKind::Texturize2: return Texturize2(lightness, b);
+    case BlendKind::Texturize3: return b;
     default: return s;
     }
 }
 
-ORV_BLEND_FN bool IsAlphaKind(int kind) { return kind >= 20 && kind <= 36; }
-ORV_BLEND_FN bool ReadsLightness(int kind) { return kind == 17 || kind == 18; }
-ORV_BLEND_FN bool IsUnclampedKind(int kind) { return kind == 30 || kind == 31; }
+ORV_BLEND_FN bool IsAlphaKind(BlendKind kind) {
+    return kind >= BlendKind::AlphaFilter && kind <= BlendKind::LuminanceAlphaInvert;
+}
+ORV_BLEND_FN bool IsUnclampedKind(BlendKind kind) {
+    return kind == BlendKind::AlphaSmoothLum || kind == BlendKind::AlphaSmoothLum2;
+}
 
 // ---- alpha shaping of kinds 20 to 36 ----------------------------------------------------------
 
@@ -248,16 +199,16 @@ ORV_BLEND_FN Shaped Choose(bool c, Shaped x, Shaped y) { return {Select(c, x.s, 
 // The alpha-shaping rule of `kind` (20..36) for source colour s, effective alpha a and the
 // colour d below (the destination's own colour, or the view composited so far).
 ORV_BLEND_FN Shaped ShapeAlpha(int kind, Rgb s, u32 a, Rgb d) {
-    switch (kind) {
-    case 20: return {kWhite, kFull - a};
-    case 21: return Choose(a > 0 && a < 0xFF00, {kBlack, kFull}, {s, a});
-    case 22: return {s, a == 0 ? 0 : (a < 0x2FFF ? kFull - a : 0x2FFF)};
-    case 23: return {s, a == 0 ? 0 : (a < 0x2FFF ? kFull - a : 0x7FFF)};
-    case 24: return {s, a > 0 ? kFull - a : 0};
-    case 25: return Choose(a > 0, {{a, a, a}, kFull}, {s, a});
-    case 26: return Choose(a > 0, {Shade(s, a), kFull}, {s, a});
-    case 27: return Choose(a > 0, {Emboss(Shade(s, a), d), kFull}, {s, a});
-    case 28: {
+    switch (static_cast<BlendKind>(kind)) {
+    case BlendKind::AlphaFilter: return {kWhite, kFull - a};
+    case BlendKind::AlphaBlackOutline: return Choose(a > 0 && a < 0xFF00, {kBlack, kFull}, {s, a});
+    case BlendKind::AlphaOutlineTint1: return {s, a == 0 ? 0 : (a < 0x2FFF ? kFull - a : 0x2FFF)};
+    case BlendKind::AlphaOutlineTint2: return {s, a == 0 ? 0 : (a < 0x2FFF ? kFull - a : 0x7FFF)};
+    case BlendKind::AlphaInvert: return {s, a > 0 ? kFull - a : 0};
+    case BlendKind::AlphaShader: return Choose(a > 0, {{a, a, a}, kFull}, {s, a});
+    case BlendKind::AlphaShaderColor: return Choose(a > 0, {Shade(s, a), kFull}, {s, a});
+    case BlendKind::AlphaShaderTexture2: return Choose(a > 0, {Emboss(Shade(s, a), d), kFull}, {s, a});
+    case BlendKind::AlphaHighlightTexture2: {
         // Below half only the alpha drops; above it the colour brightens as in Shade.
         const bool low = a < kHalf;
         const u32 k = (kHalf - a) * 2;
@@ -265,18 +216,18 @@ ORV_BLEND_FN Shaped ShapeAlpha(int kind, Rgb s, u32 a, Rgb d) {
         const u32 shaped = low ? (a >= k ? a - k : 0) : kFull;
         return {Select(a == 0, s, embossed), a == 0 ? 0 : shaped};
     }
-    case 29: return {s, a > 0 ? SmoothAlpha(a, kHalf, 4) : 0};
-    case 30:
-    case 31: {
-        const double dark = kind == 30 ? kF1 : kF2;
+    case BlendKind::AlphaSmooth: return {s, a > 0 ? SmoothAlpha(a, kHalf, 4) : 0};
+    case BlendKind::AlphaSmoothLum:
+    case BlendKind::AlphaSmoothLum2: {
+        const double dark = IsKind(kind, BlendKind::AlphaSmoothLum) ? kF1 : kF2;
         const Rgb c{SmoothLumChannel(s.r, a, dark), SmoothLumChannel(s.g, a, dark), SmoothLumChannel(s.b, a, dark)};
         return {c, a > 0 ? SmoothAlpha(a, 0x1FFF, 8) : 0};
     }
-    case 32: return Choose(a == 0, {kWhite, kFull}, Choose(a < 0xFF00, {d, kFull}, {s, a}));
-    case 33: return {s, a > 0x7F00 ? 0 : a};
-    case 34: return {s, 0};
-    case 35: return {kWhite, Lightness(s.r, s.g, s.b)};
-    case 36: return {kBlack, kFull - Lightness(s.r, s.g, s.b)};
+    case BlendKind::AlphaOverlayOutline: return Choose(a == 0, {kWhite, kFull}, Choose(a < 0xFF00, {d, kFull}, {s, a}));
+    case BlendKind::AlphaHighlight: return {s, a > 0x7F00 ? 0 : a};
+    case BlendKind::LayerMask: return {s, 0};
+    case BlendKind::LuminanceAlpha: return {kWhite, Lightness(s.r, s.g, s.b)};
+    case BlendKind::LuminanceAlphaInvert: return {kBlack, kFull - Lightness(s.r, s.g, s.b)};
     default: return {s, a};
     }
 }
@@ -292,9 +243,10 @@ struct Pixel {
 // `opacity` (0..256) and the mask grey already applied to src.a when a layer mask is in use.
 // keepAlpha leaves dst.a as it was. Kinds outside 0..36 mix like kind 0.
 ORV_BLEND_FN Pixel CompositePixel(int kind, Pixel src, Pixel dst, u32 opacity, bool keepAlpha) {
+    const auto k = static_cast<BlendKind>(kind);
     Rgb s{src.r, src.g, src.b};
     u32 a = EffectiveAlpha(src.a, opacity);
-    if (IsAlphaKind(kind)) {
+    if (IsAlphaKind(k)) {
         const Shaped shaped = ShapeAlpha(kind, s, a, {dst.r, dst.g, dst.b});
         s = shaped.s;
         a = shaped.a;
@@ -304,11 +256,11 @@ ORV_BLEND_FN Pixel CompositePixel(int kind, Pixel src, Pixel dst, u32 opacity, b
     const Rgb bd{BackdropChannel(dst.a, h, s.r, dst.r), BackdropChannel(dst.a, h, s.g, dst.g),
                  BackdropChannel(dst.a, h, s.b, dst.b)};
     const u32 lightness = Lightness(s.r, s.g, s.b);
-    const int rule = IsAlphaKind(kind) ? 0 : kind;
+    const int rule = IsAlphaKind(k) ? 0 : kind;
     const Rgb x{ColourRule(rule, s.r, bd.r, lightness), ColourRule(rule, s.g, bd.g, lightness),
                 ColourRule(rule, s.b, bd.b, lightness)};
     Pixel out;
-    if (IsUnclampedKind(kind)) {
+    if (IsUnclampedKind(k)) {
         out = {MixUnclamped(ia, bd.r, a, x.r), MixUnclamped(ia, bd.g, a, x.g), MixUnclamped(ia, bd.b, a, x.b), 0};
     } else {
         out = {Mix(ia, bd.r, a, x.r), Mix(ia, bd.g, a, x.g), Mix(ia, bd.b, a, x.b), 0};
@@ -320,25 +272,26 @@ ORV_BLEND_FN Pixel CompositePixel(int kind, Pixel src, Pixel dst, u32 opacity, b
 // One layer of the view over the opaque colour v composited so far. `showOpaque` is set for
 // a "Texturize3" layer that is the current layer, which then covers what lies below.
 ORV_BLEND_FN Rgb ViewPixel(int kind, Pixel src, Rgb v, u32 opacity, bool showOpaque) {
+    const auto k = static_cast<BlendKind>(kind);
     Rgb s{src.r, src.g, src.b};
     u32 a = EffectiveAlpha(src.a, opacity);
     Rgb x = s;
-    if (IsAlphaKind(kind)) {
+    if (IsAlphaKind(k)) {
         const Shaped shaped = ShapeAlpha(kind, s, a, v);
         x = shaped.s;
         a = shaped.a;
-    } else if (kind == 19) {
+    } else if (k == BlendKind::Texturize3) {
         if (showOpaque)
             a = kFull;
         else
             x = v;
-    } else if (kind >= 1 && kind <= 18) {
+    } else if (k >= BlendKind::Multiply && k <= BlendKind::Texturize2) {
         const u32 lightness = Lightness(s.r, s.g, s.b);
         x = {ColourRule(kind, s.r, v.r, lightness), ColourRule(kind, s.g, v.g, lightness),
              ColourRule(kind, s.b, v.b, lightness)};
     }
     const u32 ia = kFull - a;
-    if (IsUnclampedKind(kind))
+    if (IsUnclampedKind(k))
         return {MixUnclamped(ia, v.r, a, x.r), MixUnclamped(ia, v.g, a, x.g), MixUnclamped(ia, v.b, a, x.b)};
     return {Mix(ia, v.r, a, x.r), Mix(ia, v.g, a, x.g), Mix(ia, v.b, a, x.b)};
 }

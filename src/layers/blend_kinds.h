@@ -1,5 +1,5 @@
-// The blend-mode names and their kinds. One table, read by the name lookup, the compositor's
-// dispatch and the tests.
+// The blend-mode names and their kinds. One table, indexed by BlendKind, read by the name
+// lookup, the compositor's dispatch and the tests.
 #pragma once
 
 #include <array>
@@ -9,12 +9,53 @@
 
 namespace orv {
 
+// The blend kinds, numbered as the names below are ordered: a layer stores its kind as this
+// number. Kinds 1 to 19 have a colour rule, 20 to 36 shape the alpha.
+enum class BlendKind : int {
+    Normal,  // 0
+    Multiply,
+    Screen,
+    Darken,
+    Lighten,
+    Difference,
+    Negation,
+    Exclusion,
+    Overlay,
+    HardLight,
+    SoftLight,
+    Dodge,
+    Burn,
+    Reflect,
+    Glow,
+    Add,
+    Subtract,
+    Texturize,
+    Texturize2,
+    Texturize3,   // 19
+    AlphaFilter,  // 20
+    AlphaBlackOutline,
+    AlphaOutlineTint1,
+    AlphaOutlineTint2,
+    AlphaInvert,
+    AlphaShader,
+    AlphaShaderColor,
+    AlphaShaderTexture2,
+    AlphaHighlightTexture2,
+    AlphaSmooth,
+    AlphaSmoothLum,
+    AlphaSmoothLum2,
+    AlphaOverlayOutline,
+    AlphaHighlight,
+    LayerMask,  // 34
+    LuminanceAlpha,
+    LuminanceAlphaInvert,  // 36
+};
+
 inline constexpr int kBlendKindCount = 37;
-inline constexpr int kBlendKindDodge = 11;
-inline constexpr int kBlendKindTexturize = 17;
-inline constexpr int kBlendKindTexturize2 = 18;
-inline constexpr int kBlendKindTexturize3 = 19;
-inline constexpr int kBlendKindLayerMask = 34;
+static_assert(static_cast<int>(BlendKind::LuminanceAlphaInvert) == kBlendKindCount - 1);
+
+// Whether a stored kind number is `kind`.
+constexpr bool IsKind(int number, BlendKind kind) { return number == static_cast<int>(kind); }
 
 inline constexpr std::array<std::string_view, kBlendKindCount> kBlendNames = {
     "Normal",                    // 0
@@ -55,6 +96,10 @@ inline constexpr std::array<std::string_view, kBlendKindCount> kBlendNames = {
     "Luminance Alpha",           // 35
     "Luminance Alpha Invert",    // 36
 };
+
+static_assert(kBlendNames[static_cast<std::size_t>(BlendKind::Texturize3)] == "Texturize3" &&
+              kBlendNames[static_cast<std::size_t>(BlendKind::AlphaFilter)] == "Alpha Filter" &&
+              kBlendNames[static_cast<std::size_t>(BlendKind::LayerMask)] == "Layer Mask");
 
 // Exact, case-sensitive comparison of the whole name. A name that is none or not in the
 // table selects "Normal".

@@ -7,122 +7,35 @@
 // quotient's guess) one group ahead of its colour rule and mix, so that the two chains
 // overlap. The compositor checks these loops against the one-pixel arithmetic.
 //
-// Everything here has internal linkage: the header is compiled once per instruction set, by
-// files that include nothing else of the engine.
+// Written once against Ops and compiled once per level, by blend_vector_{scalar,sse2,avx2}.cpp,
+// each after its level's ops header; the quotient kinds and kinds 30 and 31 are AVX2 only,
+// and the other levels leave them to the caller. Everything here has internal linkage, and
+// calls nothing with outside linkage (kit/simd/kernel.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
+#include "kit/simd/lanes.h"
+#include "layers/blend_kinds.h"
 #include "layers/blend_vector_api.h"
 
 namespace orv::blend_vector {
 namespace {
 
-// ---- the operations, once per instruction set ------------------------------------------------
+using simd::Full;
+using simd::Less;
+using simd::Max;
+using simd::Min;
+using simd::Not;
+using simd::Ops;
+using simd::Select;
+using simd::V;
+using simd::Zero;
 
-#if defined(ORV_BLEND_VECTOR_AVX2)
-struct Ops {
-    using V = __m256i;
-    static constexpr int kPixels = 4;
-    static V Load(const std::uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
-    static void Store(std::uint16_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-    static V Splat(std::uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-    static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
-    static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
-    static V AddSat(V a, V b) { return _mm256_adds_epu16(a, b); }
-    static V SubSat(V a, V b) { return _mm256_subs_epu16(a, b); }
-    static V MulHi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-    static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
-    template <int N>
-    static V Shr(V a) {
-        return _mm256_srli_epi16(a, N);
-    }
-    template <int N>
-    static V Shl(V a) {
-        return _mm256_slli_epi16(a, N);
-    }
-    static V And(V a, V b) { return _mm256_and_si256(a, b); }
-    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
-    static V AndNot(V mask, V b) { return _mm256_andnot_si256(mask, b); }
-    static V Eq(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
-    static V GtSigned(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
-    // One byte shuffle in place of two word shuffles.
-    static V AlphaOfEachPixel(V a) {
-        const long long first = 0x0706070607060706ll, second = 0x0F0E0F0E0F0E0F0Ell;
-        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
-    }
-    static V AlphaLanes() { return _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
-    static V Select(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
-    // The alpha lane of each pixel from alpha, the colour lanes from colour.
-    static V JoinAlpha(V alpha, V colour) { return _mm256_blend_epi16(colour, alpha, 0x88); }
-    static V Splat32(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
-    static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
-    static V MulAddPairs(V a, V b) { return _mm256_madd_epi16(a, b); }
-    static V SwapPairs32(V a) { return _mm256_shuffle_epi32(a, 0xB1); }
-    static V MulEvenU32(V a, V b) { return _mm256_mul_epu32(a, b); }
-    template <int N>
-    static V Shr64(V a) {
-        return _mm256_srli_epi64(a, N);
-    }
-    static V FirstOfEachPixel(V a) {
-        const long long first = 0x0100010001000100ll, second = 0x0908090809080908ll;
-        return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
-    }
-};
-#else
-struct Ops {
-    using V = __m128i;
-    static constexpr int kPixels = 2;
-    static V Load(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
-    static void Store(std::uint16_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
-    static V Splat(std::uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
-    static V Add(V a, V b) { return _mm_add_epi16(a, b); }
-    static V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
-    static V AddSat(V a, V b) { return _mm_adds_epu16(a, b); }
-    static V SubSat(V a, V b) { return _mm_subs_epu16(a, b); }
-    static V MulHi(V a, V b) { return _mm_mulhi_epu16(a, b); }
-    static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
-    template <int N>
-    static V Shr(V a) {
-        return _mm_srli_epi16(a, N);
-    }
-    template <int N>
-    static V Shl(V a) {
-        return _mm_slli_epi16(a, N);
-    }
-    static V And(V a, V b) { return _mm_and_si128(a, b); }
-    static V Or(V a, V b) { return _mm_or_si128(a, b); }
-    static V AndNot(V mask, V b) { return _mm_andnot_si128(mask, b); }
-    static V Eq(V a, V b) { return _mm_cmpeq_epi16(a, b); }
-    static V GtSigned(V a, V b) { return _mm_cmpgt_epi16(a, b); }
-    static V AlphaOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
-    static V AlphaLanes() { return _mm_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull)); }
-    static V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
-    static V JoinAlpha(V alpha, V colour) { return Select(AlphaLanes(), alpha, colour); }
-    static V Splat32(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
-    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
-    static V MulAddPairs(V a, V b) { return _mm_madd_epi16(a, b); }
-    static V SwapPairs32(V a) { return _mm_shuffle_epi32(a, 0xB1); }
-    static V MulEvenU32(V a, V b) { return _mm_mul_epu32(a, b); }
-    template <int N>
-    static V Shr64(V a) {
-        return _mm_srli_epi64(a, N);
-    }
-    static V FirstOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0), 0); }
-};
-#endif
-
-using V = Ops::V;
-
-inline V Full() { return Ops::Splat(0xFFFF); }
-inline V Not(V a) { return Ops::Sub(Full(), a); }
-// Masks are whole lanes of ones or zeros.
-inline V Select(V mask, V yes, V no) { return Ops::Select(mask, yes, no); }
-inline V Zero() { return Ops::Splat(0); }
-// Unsigned comparison through the sign flip.
-inline V Less(V a, V b) { return Ops::GtSigned(Ops::Sub(b, Ops::Splat(0x8000)), Ops::Sub(a, Ops::Splat(0x8000))); }
-inline V Min(V a, V b) { return Ops::Sub(a, Ops::SubSat(a, b)); }
-inline V Max(V a, V b) { return Ops::Add(b, Ops::SubSat(a, b)); }
+// Pixels per vector.
+constexpr int kPixels = Ops::kLanes / 4;
 
 // (((t * s) >> 8) + ((u * d) >> 8)) >> 8, the shared mix.
 inline V Mix(V t, V s, V u, V d) {
@@ -163,7 +76,7 @@ inline V TexturizeBy(V lightness, V b) {
 // The source's lightness as an emboss over the colour d below.
 inline V Emboss(V s, V d) { return TexturizeBy<true>(Lightness(s), d); }
 
-#if defined(ORV_BLEND_VECTOR_AVX2)
+#if ORV_SIMD_TARGET == ORV_SIMD_AVX2
 // The quotient kinds. Each quotient n / d, held to 0xFFFF, comes from a single-precision guess
 // q0 = trunc(n * R), R an approximate reciprocal of d made a little too large, so that q0 is
 // the floor or one more; one comparison of q0 * d with n, in 16-bit halves, then makes it
@@ -242,37 +155,37 @@ inline V Exact(Floats g, V d, V nHi, V nLo) {
 // The quotients of the kinds: Dodge x * 65536 / d, Burn 0xFFFF less that, Reflect and Glow
 // x * x / d, each held to 0xFFFF and 0xFFFF for d = 0 (so, scaled, wherever x >= d). The span
 // loops form the float guess a pixel group ahead of the rest.
-template <int Kind>
+template <BlendKind Kind>
 inline V Dividend(V s, V b) {
-    if constexpr (Kind == 12) return Not(b);
-    return Kind == 14 ? s : b;
+    if constexpr (Kind == BlendKind::Burn) return Not(b);
+    return Kind == BlendKind::Glow ? s : b;
 }
-template <int Kind>
+template <BlendKind Kind>
 inline V Divisor(V s, V b) {
-    if constexpr (Kind == 12) return s;
-    return Kind == 14 ? Not(b) : Not(s);
+    if constexpr (Kind == BlendKind::Burn) return s;
+    return Kind == BlendKind::Glow ? Not(b) : Not(s);
 }
 
 // x * x is rounded as a float, one of the guess's two roundings. A zero divisor, whose lanes
 // the result replaces by 0xFFFF, is guessed as 1.
-template <int Kind>
+template <BlendKind Kind>
 inline Floats GuessOf(V s, V b) {
     const V d = _mm256_max_epu16(Divisor<Kind>(s, b), Ops::Splat(1));
     const Floats x = FloatsOf(Dividend<Kind>(s, b));
-    if constexpr (Kind <= 12) return Guesses<16, false>(d, x);
-    return Guesses<0, Kind == 14>(d, {_mm256_mul_ps(x.low, x.low), _mm256_mul_ps(x.high, x.high)});
+    if constexpr (Kind <= BlendKind::Burn) return Guesses<16, false>(d, x);
+    return Guesses<0, Kind == BlendKind::Glow>(d, {_mm256_mul_ps(x.low, x.low), _mm256_mul_ps(x.high, x.high)});
 }
 
-template <int Kind>
+template <BlendKind Kind>
 inline V Quotient(V s, V b, Floats guess) {
     const V x = Dividend<Kind>(s, b), d = Divisor<Kind>(s, b);
-    if constexpr (Kind <= 12) {
+    if constexpr (Kind <= BlendKind::Burn) {
         const V q = Exact<true>(guess, d, x, Zero());
-        return Kind == 12 ? Not(q) : q;
+        return Kind == BlendKind::Burn ? Not(q) : q;
     }
-    return Exact<false, Kind == 14>(guess, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
+    return Exact<false, Kind == BlendKind::Glow>(guess, d, Ops::MulHi(x, x), Ops::MulLo(x, x));
 }
-template <int Kind>
+template <BlendKind Kind>
 inline V Quotient(V s, V b) {
     return Quotient<Kind>(s, b, GuessOf<Kind>(s, b));
 }
@@ -281,40 +194,41 @@ using Guess = Floats;
 inline constexpr bool kHasQuotients = true;
 #else
 struct Guess {};
-template <int Kind>
+template <BlendKind Kind>
 inline Guess GuessOf(V, V) {
     return {};
 }
-template <int Kind>
+template <BlendKind Kind>
 inline V Quotient(V s, V, Guess) {
     return s;
 }
 inline constexpr bool kHasQuotients = false;
 #endif
 
-constexpr bool IsQuotient(int kind) { return kind >= 11 && kind <= 14; }
+constexpr bool IsQuotient(BlendKind kind) { return kind >= BlendKind::Dodge && kind <= BlendKind::Glow; }
 
-template <int Kind>
+template <BlendKind Kind>
 inline V ColourRule(V s, V b) {
-    if constexpr (Kind == 17 || Kind == 18) return TexturizeBy<Kind == 18>(Lightness(s), b);
-    if constexpr (Kind == 1) return Ops::MulHi(s, b);
-    if constexpr (Kind == 2) return Not(Ops::MulHi(Not(s), Not(b)));
-    if constexpr (Kind == 3) return Min(s, b);
-    if constexpr (Kind == 4) return Max(s, b);
-    if constexpr (Kind == 5) return Ops::Or(Ops::SubSat(s, b), Ops::SubSat(b, s));
-    if constexpr (Kind == 6) {
+    if constexpr (Kind == BlendKind::Texturize || Kind == BlendKind::Texturize2)
+        return TexturizeBy<Kind == BlendKind::Texturize2>(Lightness(s), b);
+    if constexpr (Kind == BlendKind::Multiply) return Ops::MulHi(s, b);
+    if constexpr (Kind == BlendKind::Screen) return Not(Ops::MulHi(Not(s), Not(b)));
+    if constexpr (Kind == BlendKind::Darken) return Min(s, b);
+    if constexpr (Kind == BlendKind::Lighten) return Max(s, b);
+    if constexpr (Kind == BlendKind::Difference) return Ops::Or(Ops::SubSat(s, b), Ops::SubSat(b, s));
+    if constexpr (Kind == BlendKind::Negation) {
         // 0xFFFF - |0xFFFF - S - B|: S + B up to 0xFFFF, else 0xFFFF - (S + B - 0xFFFF).
         const V over = Ops::SubSat(s, Not(b));
         return Select(Ops::Eq(over, Zero()), Ops::Add(s, b), Not(over));
     }
-    if constexpr (Kind == 7) return Ops::Sub(Ops::Add(s, b), Product15(s, b));  // exact modulo 2^16
-    if constexpr (Kind == 8 || Kind == 9) {
-        const V test = Kind == 8 ? b : s;
+    if constexpr (Kind == BlendKind::Exclusion) return Ops::Sub(Ops::Add(s, b), Product15(s, b));  // exact modulo 2^16
+    if constexpr (Kind == BlendKind::Overlay || Kind == BlendKind::HardLight) {
+        const V test = Kind == BlendKind::Overlay ? b : s;
         const V low = Product15(s, b);
         const V high = Not(Product15(Not(s), Not(b)));
         return Select(Less(test, Ops::Splat(0x7FFF)), low, high);
     }
-    if constexpr (Kind == 10) {
+    if constexpr (Kind == BlendKind::SoftLight) {
         // ((n - m) * B + m) >> 16: the high half, plus one where the low half and m carry.
         const V m = Ops::MulHi(s, b);
         const V n = Not(Ops::MulHi(Not(s), Not(b)));
@@ -322,46 +236,46 @@ inline V ColourRule(V s, V b) {
         const V carry = Less(Ops::Add(low, m), low);  // all ones where the sum wrapped
         return Ops::Sub(Ops::MulHi(Ops::Sub(n, m), b), carry);
     }
-    if constexpr (Kind == 15) return Ops::AddSat(s, b);
-    if constexpr (Kind == 16) return Ops::SubSat(s, Not(b));
-    if constexpr (Kind == 19) return b;
+    if constexpr (Kind == BlendKind::Add) return Ops::AddSat(s, b);
+    if constexpr (Kind == BlendKind::Subtract) return Ops::SubSat(s, Not(b));
+    if constexpr (Kind == BlendKind::Texturize3) return b;
     return s;
 }
 
 // The alpha shaping of the kinds these loops cover: may replace the colour s (all four lanes;
 // the alpha lane is not used) and the effective alpha a (broadcast over the pixel's lanes);
 // d is the destination's colour.
-template <int Kind>
+template <BlendKind Kind>
 inline void ShapeAlpha(V& s, V& a, V d) {
     const V none = Ops::Eq(a, Zero());
-    if constexpr (Kind == 20) {
+    if constexpr (Kind == BlendKind::AlphaFilter) {
         s = Full();
         a = Not(a);
     }
-    if constexpr (Kind == 21) {
+    if constexpr (Kind == BlendKind::AlphaBlackOutline) {
         const V fringe = Ops::AndNot(none, Less(a, Ops::Splat(0xFF00)));
         s = Ops::AndNot(fringe, s);
         a = Select(fringe, Full(), a);
     }
-    if constexpr (Kind == 22 || Kind == 23) {
-        const V above = Ops::Splat(Kind == 22 ? 0x2FFF : 0x7FFF);
+    if constexpr (Kind == BlendKind::AlphaOutlineTint1 || Kind == BlendKind::AlphaOutlineTint2) {
+        const V above = Ops::Splat(Kind == BlendKind::AlphaOutlineTint1 ? 0x2FFF : 0x7FFF);
         a = Ops::AndNot(none, Select(Less(a, Ops::Splat(0x2FFF)), Not(a), above));
     }
-    if constexpr (Kind == 24) a = Ops::AndNot(none, Not(a));
-    if constexpr (Kind == 25) {
+    if constexpr (Kind == BlendKind::AlphaInvert) a = Ops::AndNot(none, Not(a));
+    if constexpr (Kind == BlendKind::AlphaShader) {
         s = Select(none, s, a);
         a = Select(none, a, Full());
     }
-    if constexpr (Kind == 26 || Kind == 28) {
+    if constexpr (Kind == BlendKind::AlphaShaderColor || Kind == BlendKind::AlphaHighlightTexture2) {
         // Darken by twice the shortfall below half, or brighten by twice the excess (added
         // twice, saturating, as twice it may not fit 16 bits). One of the two is 0, so both
         // steps are taken. Kind 28 keeps the colour below half and lowers the alpha there
         // instead; at a = 0 that alpha is 0 already.
         const V shortfall = Ops::SubSat(Ops::Splat(0x7FFF), a);
         const V excess = Ops::SubSat(a, Ops::Splat(0x7FFF));
-        const V darker = Kind == 28 ? s : Ops::SubSat(s, Ops::Shl<1>(shortfall));
+        const V darker = Kind == BlendKind::AlphaHighlightTexture2 ? s : Ops::SubSat(s, Ops::Shl<1>(shortfall));
         const V shaded = Ops::AddSat(Ops::AddSat(darker, excess), excess);
-        if constexpr (Kind == 28) {
+        if constexpr (Kind == BlendKind::AlphaHighlightTexture2) {
             s = Select(none, s, Emboss(shaded, d));
             a = Ops::Or(Ops::SubSat(a, Ops::Shl<1>(shortfall)), Ops::Eq(shortfall, Zero()));
         } else {
@@ -369,24 +283,24 @@ inline void ShapeAlpha(V& s, V& a, V d) {
             a = Select(none, a, Full());
         }
     }
-    if constexpr (Kind == 29) {
+    if constexpr (Kind == BlendKind::AlphaSmooth) {
         // a - 4 * (0x7FFF - a) is not negative exactly from a = 26214 on, where the product
         // still fits 16 bits.
         const V lowered =
             Ops::AndNot(Less(a, Ops::Splat(26214)), Ops::Sub(a, Ops::Shl<2>(Ops::Sub(Ops::Splat(0x7FFF), a))));
         a = Select(Less(a, Ops::Splat(0x7FFF)), lowered, Full());
     }
-    if constexpr (Kind == 32) {
+    if constexpr (Kind == BlendKind::AlphaOverlayOutline) {
         const V fringe = Ops::AndNot(none, Less(a, Ops::Splat(0xFF00)));
         s = Select(none, Full(), Select(fringe, d, s));
         a = Select(Ops::Or(none, fringe), Full(), a);
     }
-    if constexpr (Kind == 33) a = Ops::AndNot(Less(Ops::Splat(0x7F00), a), a);
-    if constexpr (Kind == 34) a = Zero();
-    if constexpr (Kind == 35 || Kind == 36) {
+    if constexpr (Kind == BlendKind::AlphaHighlight) a = Ops::AndNot(Less(Ops::Splat(0x7F00), a), a);
+    if constexpr (Kind == BlendKind::LayerMask) a = Zero();
+    if constexpr (Kind == BlendKind::LuminanceAlpha || Kind == BlendKind::LuminanceAlphaInvert) {
         const V lightness = Lightness(s);
-        s = Kind == 35 ? Full() : Zero();
-        a = Kind == 35 ? lightness : Not(lightness);
+        s = Kind == BlendKind::LuminanceAlpha ? Full() : Zero();
+        a = Kind == BlendKind::LuminanceAlpha ? lightness : Not(lightness);
     }
 }
 
@@ -419,7 +333,7 @@ template <bool KeepAlpha, bool Opaque>
 // The part of a pixel group's work up to the backdrop, done a group ahead. Opaque: every
 // destination alpha is 0xFFFF (the view), so the backdrop is the destination and the alpha
 // stays.
-template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
+template <BlendKind Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 [[gnu::always_inline]] inline void FrontOf(const std::uint16_t* source, const std::uint16_t* destination,
                                            V opacityScaled, V& s, V& a, V& backdrop, V& alpha, Guess& guess) {
     s = Ops::Load(source);
@@ -428,7 +342,7 @@ template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
     const V dA = Ops::AlphaOfEachPixel(d);
     // (sA * opacity) >> 8 as the high half of sA * (opacity << 8); 256 keeps sA.
     a = FullOpacity ? sA : Ops::MulHi(sA, opacityScaled);
-    if constexpr (Kind == 27) {
+    if constexpr (Kind == BlendKind::AlphaShaderTexture2) {
         Emboss27<KeepAlpha, Opaque>(s, a, d, dA, backdrop, alpha);
         return;
     }
@@ -445,9 +359,9 @@ template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
     if constexpr (IsQuotient(Kind)) guess = GuessOf<Kind>(s, backdrop);
 }
 
-template <int Kind>
+template <BlendKind Kind>
 [[gnu::always_inline]] inline void Back(V s, V a, V backdrop, V alpha, Guess guess, std::uint16_t* destination) {
-    if constexpr (Kind == 27) {  // a is the mask of the pixels left as they were
+    if constexpr (Kind == BlendKind::AlphaShaderTexture2) {  // a is the mask of the pixels left as they were
         Ops::Store(destination, Ops::JoinAlpha(alpha, Ops::SubSat(Select(a, backdrop, s), Ops::Splat(1))));
         return;
     }
@@ -459,10 +373,10 @@ template <int Kind>
     Ops::Store(destination, Ops::JoinAlpha(alpha, Mix(Not(a), backdrop, a, x)));
 }
 
-template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
+template <BlendKind Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std::uint32_t opacity) {
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(opacity << 8));
-    constexpr int n = Ops::kPixels;
+    constexpr int n = kPixels;
     if (pixels < n) return 0;
     V s, a, backdrop, alpha;
     Guess guess{};
@@ -488,7 +402,7 @@ int Run(const std::uint16_t* source, std::uint16_t* destination, int pixels, std
     return i + n;
 }
 
-template <int Kind>
+template <BlendKind Kind>
 int RunKind(const VectorSpan& span) {
     const bool full = span.opacity == 256;
     if (span.opaqueDestination)
@@ -505,7 +419,7 @@ int RunKind(const VectorSpan& span) {
 // >> 16, as a merge through a layer mask reads them; returns how many were done.
 int MaskAlphas(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out) {
     int i = 0;
-    for (; i + Ops::kPixels <= pixels; i += Ops::kPixels) {
+    for (; i + kPixels <= pixels; i += kPixels) {
         if ((i & 7) == 0) {
             PrefetchAhead(source + i * 4, kPrefetchAhead);
             PrefetchAhead(mask + i * 4, kPrefetchAhead);
@@ -518,56 +432,38 @@ int MaskAlphas(const std::uint16_t* source, const std::uint16_t* mask, int pixel
 }
 
 // Kinds 30 and 31, AVX2 only; elsewhere they are left to the caller.
-#if defined(ORV_BLEND_VECTOR_AVX2)
+#if ORV_SIMD_TARGET == ORV_SIMD_AVX2
 #  include "layers/blend_vector_unclamped.h"
 #else
-template <int Kind>
+template <BlendKind Kind>
 int RunSmoothLumKind(const VectorSpan&) {
     return 0;
 }
 #endif
 
+// The loop of each kind, or none (0 done) for a kind this level leaves to the caller.
+template <BlendKind Kind>
+int RunOfKind(const VectorSpan& span) {
+    if constexpr (IsQuotient(Kind) && !kHasQuotients)
+        return 0;
+    else if constexpr (Kind == BlendKind::AlphaSmoothLum || Kind == BlendKind::AlphaSmoothLum2)
+        return RunSmoothLumKind<Kind>(span);
+    else
+        return RunKind<Kind>(span);
+}
+
+// A plain array, as nothing here may call a library function built for this level alone.
+struct KindRuns {
+    int (*run[kBlendKindCount])(const VectorSpan&);
+};
+template <std::size_t... K>
+constexpr KindRuns RunsOfKinds(std::index_sequence<K...>) {
+    return {{&RunOfKind<static_cast<BlendKind>(K)>...}};
+}
+constexpr KindRuns kRuns = RunsOfKinds(std::make_index_sequence<kBlendKindCount>());
+
 int Dispatch(const VectorSpan& span) {
-    switch (span.kind) {
-    case 0: return RunKind<0>(span);
-    case 1: return RunKind<1>(span);
-    case 2: return RunKind<2>(span);
-    case 3: return RunKind<3>(span);
-    case 4: return RunKind<4>(span);
-    case 5: return RunKind<5>(span);
-    case 6: return RunKind<6>(span);
-    case 7: return RunKind<7>(span);
-    case 8: return RunKind<8>(span);
-    case 9: return RunKind<9>(span);
-    case 10: return RunKind<10>(span);
-    case 11: return kHasQuotients ? RunKind<11>(span) : 0;
-    case 12: return kHasQuotients ? RunKind<12>(span) : 0;
-    case 13: return kHasQuotients ? RunKind<13>(span) : 0;
-    case 14: return kHasQuotients ? RunKind<14>(span) : 0;
-    case 15: return RunKind<15>(span);
-    case 16: return RunKind<16>(span);
-    case 17: return RunKind<17>(span);
-    case 18: return RunKind<18>(span);
-    case 19: return RunKind<19>(span);
-    case 20: return RunKind<20>(span);
-    case 21: return RunKind<21>(span);
-    case 22: return RunKind<22>(span);
-    case 23: return RunKind<23>(span);
-    case 24: return RunKind<24>(span);
-    case 25: return RunKind<25>(span);
-    case 26: return RunKind<26>(span);
-    case 27: return RunKind<27>(span);
-    case 28: return RunKind<28>(span);
-    case 29: return RunKind<29>(span);
-    case 30: return RunSmoothLumKind<30>(span);
-    case 31: return RunSmoothLumKind<31>(span);
-    case 32: return RunKind<32>(span);
-    case 33: return RunKind<33>(span);
-    case 34: return RunKind<34>(span);
-    case 35: return RunKind<35>(span);
-    case 36: return RunKind<36>(span);
-    default: return 0;
-    }
+    return span.kind >= 0 && span.kind < kBlendKindCount ? kRuns.run[span.kind](span) : 0;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Entry points of the vector span loops (blend_vector.h), one per instruction set.
+// Entry points of the vector span loops (blend_vector.h): one per level, and the one that
+// takes the active level's build (blend_vector.cpp).
 #pragma once
 
 #include <cstdint>
@@ -30,16 +31,17 @@ struct VectorSpan {
 // Composite the leading pixels of the span (no layer mask) and return how many were done: a
 // multiple of the vector width, or 0 for a kind these loops do not cover. The rest is left to
 // the caller.
-int CompositeSpanAvx2(const VectorSpan& span);
-int CompositeSpanSse2(const VectorSpan& span);
-// The loop for this CPU.
 int CompositeSpanVector(const VectorSpan& span);
+int CompositeSpanScalar(const VectorSpan& span);
+int CompositeSpanSse2(const VectorSpan& span);
+int CompositeSpanAvx2(const VectorSpan& span);
 
 // Copies the leading pixels of source to out with each alpha scaled by the grey of the mask
 // pixel, as a merge through a layer mask reads them; returns how many (a multiple of the
 // vector width), leaving the rest to the caller.
-int MaskAlphasAvx2(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
-int MaskAlphasSse2(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
 int MaskAlphasVector(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
+int MaskAlphasScalar(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
+int MaskAlphasSse2(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
+int MaskAlphasAvx2(const std::uint16_t* source, const std::uint16_t* mask, int pixels, std::uint16_t* out);
 
 }  // namespace orv::blend_vector

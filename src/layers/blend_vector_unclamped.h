@@ -16,11 +16,11 @@
 // green of two pixels in one register, blue of four in another.
 #pragma once
 
-template <int Kind>
+template <BlendKind Kind>
 struct SmoothLum {
     // The darkening factor per unit of shortfall; brightening always uses 1/32767.
     static constexpr double kBright = 1.0 / 32767.0;
-    static constexpr double kDark = Kind == 30 ? 1.0 / 32767.0 : 1.0 / 65535.0;
+    static constexpr double kDark = Kind == BlendKind::AlphaSmoothLum ? 1.0 / 32767.0 : 1.0 / 65535.0;
 
     // excess * factor of pixels 0 to 3 (one per 64-bit lane) from the effective alpha broadcast
     // over each pixel's lanes. excess = a - 0x7FFF, signed, is added to the bits of 1.5 * 2^52,
@@ -29,7 +29,7 @@ struct SmoothLum {
         const V biased = _mm256_add_epi64(_mm256_srli_epi64(a, 48), _mm256_set1_epi64x(0x4338000000000000ll - 0x7FFF));
         const __m256d e = _mm256_sub_pd(_mm256_castsi256_pd(biased), _mm256_set1_pd(6755399441055744.0));
         const __m256d bright = _mm256_set1_pd(kBright);
-        if constexpr (Kind == 30) return _mm256_mul_pd(e, bright);
+        if constexpr (Kind == BlendKind::AlphaSmoothLum) return _mm256_mul_pd(e, bright);
         // The factor by the sign of the excess: at excess 0 either gives a product of 0.
         return _mm256_mul_pd(e, _mm256_blendv_pd(bright, _mm256_set1_pd(kDark), e));
     }
@@ -82,13 +82,13 @@ struct SmoothLum {
 // then the mix. Each pass's loop body is short enough that several of its iterations run
 // overlapped, which one body doing both would not allow. A block is read whole before it is
 // written, so source and destination may be one plane.
-template <int Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
+template <BlendKind Kind, bool FullOpacity, bool KeepAlpha, bool Opaque>
 int RunSmoothLum(const VectorSpan& span) {
     using K = SmoothLum<Kind>;
-    constexpr int kBlock = 16;               // vectors
-    constexpr int kStep = Ops::kPixels * 4;  // values per vector
+    constexpr int kBlock = 16;          // vectors
+    constexpr int kStep = kPixels * 4;  // values per vector
     const V opacityScaled = Ops::Splat(static_cast<std::uint16_t>(span.opacity << 8));
-    const int whole = span.pixels / Ops::kPixels;
+    const int whole = span.pixels / kPixels;
     V colours[kBlock], alphas[kBlock];
     for (int start = 0; start < whole; start += kBlock) {
         const int n = whole - start < kBlock ? whole - start : kBlock;
@@ -122,10 +122,10 @@ int RunSmoothLum(const VectorSpan& span) {
             Ops::Store(dst + j * kStep, Ops::JoinAlpha(alpha, y));
         }
     }
-    return whole * Ops::kPixels;
+    return whole * kPixels;
 }
 
-template <int Kind>
+template <BlendKind Kind>
 int RunSmoothLumKind(const VectorSpan& span) {
     const bool full = span.opacity == 256;
     if (span.opaqueDestination)

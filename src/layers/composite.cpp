@@ -1,13 +1,14 @@
 #include "layers/composite.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "layers/blend_arith.h"
 #include "layers/blend_kinds.h"
 #include "layers/blend_vector_api.h"
 #include "layers/layer_table.h"
-#include "layers/span_dispatch.h"
 
 namespace orv {
 
@@ -72,22 +73,21 @@ template <int Kind, bool KeepAlpha>
 }
 
 template <int Kind>
-[[gnu::always_inline]] inline void SpanOfKind(const SpanArgs& args) {
+void CompositeSpanOfKind(const SpanArgs& args) {
     if (args.keepAlpha)
         SpanLoop<Kind, true>(args);
     else
         SpanLoop<Kind, false>(args);
 }
 
-#define ORV_COMPOSITE_SPAN(K) \
-  ORV_VECTOR_CLONES void CompositeSpan##K(const SpanArgs& args) { SpanOfKind<K>(args); }
-ORV_FOR_EACH_BLEND_KIND(ORV_COMPOSITE_SPAN)
-#undef ORV_COMPOSITE_SPAN
-
 using SpanFunction = void (*)(const SpanArgs&);
-#define ORV_COMPOSITE_SPAN_ENTRY(K) &CompositeSpan##K,
-const SpanFunction kCompositeSpans[kBlendKindCount] = {ORV_FOR_EACH_BLEND_KIND(ORV_COMPOSITE_SPAN_ENTRY)};
-#undef ORV_COMPOSITE_SPAN_ENTRY
+
+// The loop of every kind, in kind order.
+template <std::size_t... K>
+constexpr std::array<SpanFunction, sizeof...(K)> SpanLoops(std::index_sequence<K...>) {
+    return {&CompositeSpanOfKind<static_cast<int>(K)>...};
+}
+constexpr auto kCompositeSpans = SpanLoops(std::make_index_sequence<kBlendKindCount>());
 
 // Pixels per block of a masked span.
 constexpr int kMaskedBlock = 256;
@@ -109,7 +109,8 @@ void UnmaskedSpan(int kind, const std::uint16_t* source, std::uint16_t* destinat
     const int done = blend_vector::CompositeSpanVector(
         {kind, source, destination, pixels, opacity, keepAlpha, opaqueDestination && keepAlpha});
     if (done < pixels)
-        kCompositeSpans[kind](SpanArgs{source + done * 4, destination + done * 4, pixels - done, opacity, keepAlpha});
+        kCompositeSpans[static_cast<std::size_t>(kind)](
+            SpanArgs{source + done * 4, destination + done * 4, pixels - done, opacity, keepAlpha});
 }
 
 }  // namespace
@@ -168,7 +169,7 @@ LayerMaskChoice LayerMaskFor(const EngineState& s, int layer) {
     const auto above = static_cast<unsigned>(layer) + 1u;
     if (static_cast<unsigned>(layer) >= static_cast<unsigned>(s.layers.TopLayer) || above >= kLayerSlots) return {};
     const LayerSlot& m = s.layers.Layers[above];
-    if (m.BlendKind != kBlendKindLayerMask || m.Visible == 0) return {};
+    if (!IsKind(m.BlendKind, BlendKind::LayerMask) || m.Visible == 0) return {};
     const ConstPlane64 plane = ImageAreaOf(s, m);
     if (plane.empty()) return {};
     return {plane, kMaskModeLayerMask};

@@ -79,10 +79,10 @@ void SetLayer(EngineState& s, int layer) {
     LayerSlot* chosen = SlotOrNone(s, layer);
     if (chosen == nullptr) return;
     LayerState& L = s.layers;
-    if (chosen->BlendKind == kBlendKindTexturize3 && s.tip.Texture) DeleteTexture(s);
+    if (IsKind(chosen->BlendKind, BlendKind::Texturize3) && s.tip.Texture) DeleteTexture(s);
     if (layer != L.CurrentLayer && IsLayerNumber(L.CurrentLayer)) {
         const LayerSlot& leaving = L.Layers[static_cast<std::size_t>(L.CurrentLayer)];
-        if (leaving.Visible != 0 && leaving.BlendKind == kBlendKindTexturize3) CreateTexture(s, L.CurrentLayer);
+        if (leaving.Visible != 0 && IsKind(leaving.BlendKind, BlendKind::Texturize3)) CreateTexture(s, L.CurrentLayer);
     }
     L.CurrentSlot = chosen;
     L.CurrentLayer = layer;
@@ -105,7 +105,7 @@ void RecomputeTopLayer(EngineState& s) {
 void SetLayerOptions(EngineState& s, int layer, int visible, int alphaLock, int opacityPercent, const char* name) {
     LayerSlot* slot = SlotOrNone(s, layer);
     if (slot == nullptr) return;
-    if (slot->BlendKind == kBlendKindTexturize3 && s.tip.Texture) DeleteTexture(s);
+    if (IsKind(slot->BlendKind, BlendKind::Texturize3) && s.tip.Texture) DeleteTexture(s);
     slot->Visible = static_cast<std::uint8_t>(visible);
     slot->AlphaLock = static_cast<std::uint8_t>(alphaLock);
     // Truncated toward zero, then kept to 16 bits; any int argument stays in range.
@@ -117,7 +117,7 @@ void SetLayerOptions(EngineState& s, int layer, int visible, int alphaLock, int 
     }
     slot->BlendKind = BlendKindOfName(name);
     RecomputeTopLayer(s);
-    if (layer != s.layers.CurrentLayer && slot->Visible != 0 && slot->BlendKind == kBlendKindTexturize3)
+    if (layer != s.layers.CurrentLayer && slot->Visible != 0 && IsKind(slot->BlendKind, BlendKind::Texturize3))
         CreateTexture(s, layer);
 }
 

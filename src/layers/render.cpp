@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kit/simd/kernel.h"
 #include "layers/blend_arith.h"
 #include "layers/blend_kinds.h"
 #include "layers/blend_vector_api.h"
 #include "layers/composite.h"
 #include "layers/layer_table.h"
-#include "layers/span_dispatch.h"
+#include "layers/view_rows.h"
 
 namespace orv {
 
@@ -51,12 +52,13 @@ const std::uint16_t* CoveringPlane(const EngineState& s, const LayerSlot& slot) 
 const std::uint16_t* ViewMaskFor(const EngineState& s, int l, int top) {
     if (l >= top || l + 1 >= kLayerSlots) return nullptr;
     const LayerSlot& m = s.layers.Layers[static_cast<std::size_t>(l + 1)];
-    if (m.BlendKind != kBlendKindLayerMask || m.Visible == 0) return nullptr;
+    if (!IsKind(m.BlendKind, BlendKind::LayerMask) || m.Visible == 0) return nullptr;
     return CoveringPlane(s, m);
 }
 
 ViewLayer MakeViewLayer(const std::uint16_t* plane, const std::uint16_t* mask, int kind, int opacity, bool current) {
-    return {plane, mask, kind, static_cast<u32>(std::clamp(opacity, 0, 256)), current && kind == kBlendKindTexturize3};
+    return {plane, mask, kind, static_cast<u32>(std::clamp(opacity, 0, 256)),
+            current && IsKind(kind, BlendKind::Texturize3)};
 }
 
 Composition Gather(const EngineState& s) {
@@ -102,31 +104,19 @@ const std::uint16_t* Samples(const std::uint16_t* first, int step, int count, st
     return scratch;
 }
 
-// The high bytes of each pixel's colour as B, G, R.
-ORV_VECTOR_CLONES void ToBgr(const std::uint16_t* v, int count, std::uint8_t* bgr) {
-    for (int i = 0; i < count; ++i) {
-        bgr[i * 3] = static_cast<std::uint8_t>(v[i * 4 + 2] >> 8);
-        bgr[i * 3 + 1] = static_cast<std::uint8_t>(v[i * 4 + 1] >> 8);
-        bgr[i * 3 + 2] = static_cast<std::uint8_t>(v[i * 4] >> 8);
-    }
-}
-
-// The same as words of B, G, R and 0 (in memory order), which magnification repeats whole.
-ORV_VECTOR_CLONES void ToBgrWords(const std::uint16_t* v, int count, std::uint32_t* words) {
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t r = v[i * 4] >> 8, g = v[i * 4 + 1] >> 8, b = v[i * 4 + 2] >> 8;
-        words[i] = std::endian::native == std::endian::little ? b | g << 8 | r << 16 : b << 24 | g << 16 | r << 8;
-    }
-}
-
-// The first three bytes of each word.
-ORV_VECTOR_CLONES void PackBgr(const std::uint8_t* words, std::int64_t count, std::uint8_t* bgr) {
-    for (std::int64_t i = 0; i < count; ++i) {
-        bgr[i * 3] = words[i * 4];
-        bgr[i * 3 + 1] = words[i * 4 + 1];
-        bgr[i * 3 + 2] = words[i * 4 + 2];
-    }
-}
+// The row conversions of the active level.
+constexpr simd::Kernel<void (*)(const std::uint16_t*, int, std::uint8_t*)> kToBgr({
+    .scalar = &view_rows::ToBgr,
+    .avx2 = ORV_SIMD_X86_BUILD(&view_rows::ToBgrAvx2),
+});
+constexpr simd::Kernel<void (*)(const std::uint16_t*, int, std::uint32_t*)> kToBgrWords({
+    .scalar = &view_rows::ToBgrWords,
+    .avx2 = ORV_SIMD_X86_BUILD(&view_rows::ToBgrWordsAvx2),
+});
+constexpr simd::Kernel<void (*)(const std::uint8_t*, std::int64_t, std::uint8_t*)> kPackBgr({
+    .scalar = &view_rows::PackBgr,
+    .avx2 = ORV_SIMD_X86_BUILD(&view_rows::PackBgrAvx2),
+});
 
 // Words a RepeatWord may write past the end of its run.
 constexpr int kRepeatSpare = 4;
@@ -250,11 +240,11 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
             ComposeChunk(c, static_cast<int>(py), px0, step, count, v);
             if (!magnify) {
                 std::uint8_t* out = buffer + r * rowStep + j0 * 3;
-                ToBgr(v, count, out);
+                kToBgr()(v, count, out);
                 if (c.gridSpacing != 0) DrawGrid(c.gridSpacing, static_cast<int>(py), px0, step, count, out, 3);
                 continue;
             }
-            ToBgrWords(v, count, words);
+            kToBgrWords()(v, count, words);
             if (c.gridSpacing != 0)
                 DrawGrid(c.gridSpacing, static_cast<int>(py), px0, step, count, reinterpret_cast<std::uint8_t*>(words),
                          4);
@@ -278,7 +268,7 @@ void Render(EngineState& s, std::uint8_t* buffer, std::ptrdiff_t rowStep, int x,
                         repeat = 0;
                     }
                 }
-                PackBgr(reinterpret_cast<const std::uint8_t*>(expanded), block, packed);
+                kPackBgr()(reinterpret_cast<const std::uint8_t*>(expanded), block, packed);
                 for (std::int64_t q = 0; q < rows; ++q)
                     CopyBytes(buffer + (r + q) * rowStep + (first + b) * 3, packed,
                               static_cast<std::size_t>(block) * 3);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kit/test_hooks.h"
 #include "layers/layer_table.h"
 #include "mask/mask_ops.h"
 #include "paint/dab_pixel.h"
@@ -559,8 +560,8 @@ void ColourDab(EngineState& s, std::uint16_t* target, int x, int y) {
     // would break, and nothing drawn or read per pixel.
     const bool boundedCoverage = t.Alpha >= 100 || (t.AlphaScale >= 0 && t.AlphaScale <= 128);
     const bool identity = t.ScaleSize == t.Size;
-    const bool fast = dab::CurrentDabPaths() != dab::DabPaths::General && !rotate && c.mix == mix::Normal &&
-        t.PixColorVary <= 0 && t.PixLumVary <= 0 && boundedCoverage && (!blend || identity);
+    const bool fast = !kit::hooks::GeneralDabPathOnly() && !rotate && c.mix == mix::Normal && t.PixColorVary <= 0 &&
+        t.PixLumVary <= 0 && boundedCoverage && (!blend || identity);
     c.blendSettings.imageBrush = c.imageBrush;
     c.blendSettings.primaryStrength = c.primaryStrength;
     c.blendSettings.primaryInverse = c.primaryInverse;

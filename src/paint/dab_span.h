@@ -1,6 +1,6 @@
 // The fast row of a dab for the common tools: the plain path (the tool colour, no per-pixel
 // variation), mix mode 32 and an unrotated tip. Its coverage is computed for the whole row
-// first, then laid over the row in one pass, by a vector kernel where the processor has one.
+// first, then laid over the row in one pass, by a vector kernel where the active level has one.
 // Every result equals the general per-pixel path's exactly.
 #pragma once
 
@@ -32,9 +32,16 @@ struct BlendSpanSettings {
 void BlendSpan(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,
                const BlendSpanSettings& b);
 
-// Which row kernels the renderer may use; for the tests that hold each against the others.
-enum class DabPaths { General, FastScalar, FastVector };
-void SetDabPaths(DabPaths paths);
-DabPaths CurrentDabPaths();
+// The builds of each level, which the two above choose from.
+namespace span_builds {
+void CompositeSpanScalar(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
+                         bool alphaLock, bool holes);
+void CompositeSpanSse41(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
+                        bool alphaLock, bool holes);
+void BlendSpanScalar(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,
+                     const BlendSpanSettings& b);
+void BlendSpanSse41(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,
+                    const BlendSpanSettings& b);
+}  // namespace span_builds
 
 }  // namespace orv::dab

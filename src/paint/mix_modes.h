@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/colour_rules.h"
 #include "kit/named_table.h"
 
 namespace orv {
@@ -41,8 +42,6 @@ namespace mix {
 constexpr std::uint32_t Fade(std::uint32_t m, std::uint32_t x, const MixParameters& p) {
     return (m * p.amount + p.inverse * x) >> 8;
 }
-constexpr std::uint32_t Min(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
-constexpr std::uint32_t Max(std::uint32_t a, std::uint32_t b) { return a > b ? a : b; }
 // The source's plain average.
 constexpr std::uint32_t Luminance(const MixPixel& S) { return (S.R + S.G + S.B) / 3; }
 constexpr MixResult Keep(const MixPixel& D) { return {D.R, D.G, D.B, D.A}; }
@@ -58,77 +57,24 @@ constexpr MixResult SourceShare(const MixPixel& S, const MixParameters& p) {
 
 // ---- per-channel arithmetic ------------------------------------------------------------
 
-// multiply: (d * x) >> 16
-constexpr std::uint32_t Multiply(std::uint32_t d, std::uint32_t x) { return (d * x) >> 16; }
-// screen: 0xFFFF - (((0xFFFF - d) * (0xFFFF - x)) >> 16)
-constexpr std::uint32_t Screen(std::uint32_t d, std::uint32_t x) {
-    return 0xFFFF - (((0xFFFF - d) * (0xFFFF - x)) >> 16);
-}
-// darken: min(d, x)
-constexpr std::uint32_t Darken(std::uint32_t d, std::uint32_t x) { return Min(d, x); }
-// lighten: max(d, x)
-constexpr std::uint32_t Lighten(std::uint32_t d, std::uint32_t x) { return Max(d, x); }
-// difference: |d - x|
-constexpr std::uint32_t Difference(std::uint32_t d, std::uint32_t x) { return d > x ? d - x : x - d; }
-// negation: 0xFFFF - |0xFFFF - d - x|
-constexpr std::uint32_t Negation(std::uint32_t d, std::uint32_t x) {
-    const std::int64_t v = 0xFFFF - static_cast<std::int64_t>(d) - x;
-    return static_cast<std::uint32_t>(0xFFFF - (v < 0 ? -v : v));
-}
-// exclusion: d - ((d * x) >> 15) + x
-constexpr std::uint32_t Exclusion(std::uint32_t d, std::uint32_t x) { return d - ((d * x) >> 15) + x; }
-// overlay: d < 0x7FFF: (d * x) >> 15, else 0xFFFF - (((0xFFFF - d) * (0xFFFF - x)) >> 15)
-constexpr std::uint32_t Overlay(std::uint32_t d, std::uint32_t x) {
-    return d < 0x7FFF ? (d * x) >> 15 : 0xFFFF - (((0xFFFF - d) * (0xFFFF - x)) >> 15);
-}
-// hard light: overlay with the test on x
-constexpr std::uint32_t HardLight(std::uint32_t d, std::uint32_t x) {
-    return x < 0x7FFF ? (d * x) >> 15 : 0xFFFF - (((0xFFFF - d) * (0xFFFF - x)) >> 15);
-}
-// soft light: p = (d * x) >> 16, q = ((0xFFFF - d) * (0xFFFF - x)) >> 16,
-//             ((0xFFFF - q - p) * d + p) >> 16   (p is added before the shift)
-constexpr std::uint32_t SoftLight(std::uint32_t d, std::uint32_t x) {
-    const std::uint32_t p = (d * x) >> 16;
-    const std::uint32_t q = ((0xFFFF - d) * (0xFFFF - x)) >> 16;
-    return ((0xFFFF - q - p) * d + p) >> 16;
-}
-// dodge: x < 0xFFFF: min(0xFFFF, (d * 65536) / (0xFFFF - x)); x = 0xFFFF: 0xFFFF
-constexpr std::uint32_t Dodge(std::uint32_t d, std::uint32_t x) {
-    return x < 0xFFFF ? Min(0xFFFF, (d * 65536u) / (0xFFFF - x)) : 0xFFFF;
-}
-// burn: x = 0: 0; else max(0, 0xFFFF - ((0xFFFF - d) * 65536) / x)
-constexpr std::uint32_t Burn(std::uint32_t d, std::uint32_t x) {
-    if (x == 0) return 0;
-    const std::int64_t v = 0xFFFF - static_cast<std::int64_t>(((0xFFFF - d) * 65536u) / x);
-    return v < 0 ? 0 : static_cast<std::uint32_t>(v);
-}
-// reflect: x < 0xFFFF: min(0xFFFF, (d * d) / (0xFFFF - x)); x = 0xFFFF: 0xFFFF
-constexpr std::uint32_t Reflect(std::uint32_t d, std::uint32_t x) {
-    return x < 0xFFFF ? Min(0xFFFF, (d * d) / (0xFFFF - x)) : 0xFFFF;
-}
-// glow: d < 0xFFFF: min(0xFFFF, (x * x) / (0xFFFF - d)); d = 0xFFFF: 0xFFFF
-constexpr std::uint32_t Glow(std::uint32_t d, std::uint32_t x) {
-    return d < 0xFFFF ? Min(0xFFFF, (x * x) / (0xFFFF - d)) : 0xFFFF;
-}
-// add: min(d + x, 0xFFFF)
-constexpr std::uint32_t Add(std::uint32_t d, std::uint32_t x) { return Min(d + x, 0xFFFF); }
-// subtract: max(d + x - 0xFFFF, 0)
-constexpr std::uint32_t Subtract(std::uint32_t d, std::uint32_t x) { return d + x > 0xFFFF ? d + x - 0xFFFF : 0; }
+// Modes 33 to 48 take the colour rules the blend kinds share (kit/colour_rules.h), with x as
+// the source and d as the backdrop.
+
 // 4-level posterize of the source: < 0x2AAA: 0, < 0x7FFF: 0x5555, < 0xD555: 0xAAAA, else 0xFFFF
-constexpr std::uint32_t Posterize4(std::uint32_t, std::uint32_t x) {
+constexpr std::uint32_t Posterize4(std::uint32_t x, std::uint32_t) {
     return x < 0x2AAA ? 0 : x < 0x7FFF ? 0x5555 : x < 0xD555 ? 0xAAAA : 0xFFFF;
 }
 // 3-level posterize of the source: < 0x5555: 0, >= 0xAAAA: 0xFFFF, else 0x7FFF
-constexpr std::uint32_t Posterize3(std::uint32_t, std::uint32_t x) {
+constexpr std::uint32_t Posterize3(std::uint32_t x, std::uint32_t) {
     return x < 0x5555 ? 0 : x >= 0xAAAA ? 0xFFFF : 0x7FFF;
 }
 
-using ChannelMix = std::uint32_t (*)(std::uint32_t d, std::uint32_t x);
+using ChannelMix = std::uint32_t (*)(std::uint32_t x, std::uint32_t d);
 
-// A per-channel mode, each of R, G, B from d and x, then faded.
+// A per-channel mode, each of R, G, B from x and d, then faded.
 template <ChannelMix f>
 constexpr MixResult Faded(const MixPixel& D, const MixPixel& S, const MixParameters& p) {
-    return {Fade(f(D.R, S.R), S.R, p), Fade(f(D.G, S.G), S.G, p), Fade(f(D.B, S.B), S.B, p), S.A};
+    return {Fade(f(S.R, D.R), S.R, p), Fade(f(S.G, D.G), S.G, p), Fade(f(S.B, D.B), S.B, p), S.A};
 }
 
 // ---- whole-pixel modes -------------------------------------------------------------------
@@ -220,23 +166,23 @@ struct MixModeEntry {
 inline constexpr int kMixModeNormal = 32;
 
 inline constexpr std::array<MixModeEntry, 32> kMixModes = {{
-    {32, "normal", mix::Normal},
-    {33, "multiply", mix::Faded<mix::Multiply>},
-    {34, "screen", mix::Faded<mix::Screen>},
-    {35, "darken", mix::Faded<mix::Darken>},
-    {36, "lighten", mix::Faded<mix::Lighten>},
-    {37, "difference", mix::Faded<mix::Difference>},
-    {38, "negation", mix::Faded<mix::Negation>},
-    {39, "exclusion", mix::Faded<mix::Exclusion>},
-    {40, "overlay", mix::Faded<mix::Overlay>},
-    {41, "hard light", mix::Faded<mix::HardLight>},
-    {42, "soft light", mix::Faded<mix::SoftLight>},
-    {43, "dodge", mix::Faded<mix::Dodge>},
-    {44, "burn", mix::Faded<mix::Burn>},
-    {45, "reflect", mix::Faded<mix::Reflect>},
-    {46, "glow", mix::Faded<mix::Glow>},
-    {47, "add", mix::Faded<mix::Add>},
-    {48, "subtract", mix::Faded<mix::Subtract>},
+    {kMixModeNormal, "normal", mix::Normal},
+    {33, "multiply", mix::Faded<kit::rules::Multiply>},
+    {34, "screen", mix::Faded<kit::rules::Screen>},
+    {35, "darken", mix::Faded<kit::rules::Darken>},
+    {36, "lighten", mix::Faded<kit::rules::Lighten>},
+    {37, "difference", mix::Faded<kit::rules::Difference>},
+    {38, "negation", mix::Faded<kit::rules::Negation>},
+    {39, "exclusion", mix::Faded<kit::rules::Exclusion>},
+    {40, "overlay", mix::Faded<kit::rules::Overlay>},
+    {41, "hard light", mix::Faded<kit::rules::HardLight>},
+    {42, "soft light", mix::Faded<kit::rules::SoftLight>},
+    {43, "dodge", mix::Faded<kit::rules::Dodge>},
+    {44, "burn", mix::Faded<kit::rules::Burn>},
+    {45, "reflect", mix::Faded<kit::rules::Reflect>},
+    {46, "glow", mix::Faded<kit::rules::Glow>},
+    {47, "add", mix::Faded<kit::rules::Add>},
+    {48, "subtract", mix::Faded<kit::rules::Subtract>},
     {249, "2 banks", mix::Banks2},
     {250, "3 banks", mix::Banks3},
     {251, "4 banks", mix::Banks4},

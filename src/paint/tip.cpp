@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/random.h"
+#include "paint/mix_modes.h"
 #include "paint/tool_settings.h"
 
 namespace orv {
@@ -132,7 +133,7 @@ void SetTool(EngineState& s, const ToolDescription& d) {
     t.BlendPrimaryColorStrength = d.blendPrimaryColorStrength;
     t.BlendRemix = static_cast<std::uint8_t>(d.blendRemix);
     t.InvertTip = static_cast<std::uint8_t>(d.invertTip);
-    t.MixMode = 32;
+    t.MixMode = kMixModeNormal;
     if (ToolBuffersReady(s)) {
         BuildGritScatter(s);
         if (NamesPicture(d.gritPicture)) BuildGritPicture(s, d.gritPicture);

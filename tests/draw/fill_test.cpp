@@ -4,6 +4,7 @@
 #include "draw/fill.h"
 #include "layers/pixel_rows.h"
 #include "support/engine_fixture.h"
+#include "support/simd_levels.h"
 
 namespace orv::test {
 namespace {
@@ -20,26 +21,28 @@ std::uint32_t FirstAbsentByTrying(const std::vector<std::uint8_t>& rgba) {
 }
 
 TEST(FindUnusedColor, FirstAbsentWithRedInnermostThenGreenThenBlue) {
-    std::vector<std::uint8_t> reds;
-    for (int r = 0; r < 256; ++r) reds.insert(reds.end(), {static_cast<std::uint8_t>(r), 0, 0, 255});
-    EXPECT_EQ(FindUnusedColor(reds.data(), 256), 0x000100u) << "every red with green 0: (0, 1, 0)";
-    const std::vector<std::uint8_t> someColours = {0, 0, 0, 0, 2, 0, 0, 0, 9, 9, 9, 9};
-    EXPECT_EQ(FindUnusedColor(someColours.data(), 3), 1u) << "black present, (1, 0, 0) not";
-    const std::vector<std::uint8_t> noBlack = {1, 0, 0, 0, 0, 0, 0, 255 /* alpha ignored */};
-    EXPECT_EQ(FindUnusedColor(noBlack.data(), 1), 0u);
-    EXPECT_EQ(FindUnusedColor(noBlack.data(), 2), 2u);
-    EXPECT_EQ(FindUnusedColor(nullptr, 5), 0u);
-    std::mt19937 rng(11);
-    for (int round = 0; round < 20; ++round) {
-        std::vector<std::uint8_t> p(4 * (1 + rng() % 300));
-        for (std::size_t i = 0; i < p.size(); i += 4) {
-            p[i] = static_cast<std::uint8_t>(rng() % 300 < 256 ? rng() % 256 : 0);
-            p[i + 1] = static_cast<std::uint8_t>(rng() % 2);
-            p[i + 2] = static_cast<std::uint8_t>(rng() % 8 == 0);
-            p[i + 3] = static_cast<std::uint8_t>(rng());
+    ForEachSimdLevel([&](simd::Level) {
+        std::vector<std::uint8_t> reds;
+        for (int r = 0; r < 256; ++r) reds.insert(reds.end(), {static_cast<std::uint8_t>(r), 0, 0, 255});
+        EXPECT_EQ(FindUnusedColor(reds.data(), 256), 0x000100u) << "every red with green 0: (0, 1, 0)";
+        const std::vector<std::uint8_t> someColours = {0, 0, 0, 0, 2, 0, 0, 0, 9, 9, 9, 9};
+        EXPECT_EQ(FindUnusedColor(someColours.data(), 3), 1u) << "black present, (1, 0, 0) not";
+        const std::vector<std::uint8_t> noBlack = {1, 0, 0, 0, 0, 0, 0, 255 /* alpha ignored */};
+        EXPECT_EQ(FindUnusedColor(noBlack.data(), 1), 0u);
+        EXPECT_EQ(FindUnusedColor(noBlack.data(), 2), 2u);
+        EXPECT_EQ(FindUnusedColor(nullptr, 5), 0u);
+        std::mt19937 rng(11);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::uint8_t> p(4 * (1 + rng() % 300));
+            for (std::size_t i = 0; i < p.size(); i += 4) {
+                p[i] = static_cast<std::uint8_t>(rng() % 300 < 256 ? rng() % 256 : 0);
+                p[i + 1] = static_cast<std::uint8_t>(rng() % 2);
+                p[i + 2] = static_cast<std::uint8_t>(rng() % 8 == 0);
+                p[i + 3] = static_cast<std::uint8_t>(rng());
+            }
+            EXPECT_EQ(FindUnusedColor(p.data(), p.size() / 4), FirstAbsentByTrying(p)) << round;
         }
-        EXPECT_EQ(FindUnusedColor(p.data(), p.size() / 4), FirstAbsentByTrying(p)) << round;
-    }
+    });
 }
 
 TEST(FillToleranceScale, PercentOfThreeTimes255Squared) {

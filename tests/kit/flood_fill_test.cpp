@@ -7,9 +7,12 @@
 
 #include "kit/colour_word.h"
 #include "kit/flood_fill.h"
+#include "support/simd_levels.h"
 
 namespace orv::kit {
 namespace {
+
+using test::ForEachSimdLevel;
 
 // A 4-byte picture from rows of single-letter colours: '.' white, '#' black, 'r' red, 'g' near
 // red (distance 3 from it).
@@ -72,45 +75,48 @@ TEST(FloodFill, AFillColourWithinToleranceDoesNotRevisitAndEdgeSeedsWork) {
 // The fill must agree with a plain breadth-first search on pictures full of small regions.
 TEST(FloodFill, AgreesWithABreadthFirstSearch) {
     std::mt19937 rng(5);
-    for (int round = 0; round < 30; ++round) {
-        const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
-        std::vector<std::uint8_t> p(static_cast<std::size_t>(w * h * 4));
-        for (auto& b : p) b = static_cast<std::uint8_t>(rng() % 3 * 40);
-        const int sx = static_cast<int>(rng() % static_cast<unsigned>(w)),
-                  sy = static_cast<int>(rng() % static_cast<unsigned>(h));
-        const std::int64_t t = rng() % 4000;
-        auto at = [&](int x, int y) { return &p[static_cast<std::size_t>((y * w + x) * 4)]; };
-        std::vector<char> expected(static_cast<std::size_t>(w * h), 0);
-        const std::uint8_t* seed = at(sx, sy);
-        const int r = seed[0], g = seed[1], b = seed[2];
-        std::queue<std::pair<int, int>> q;
-        q.push({sx, sy});
-        expected[static_cast<std::size_t>(sy * w + sx)] = 1;
-        while (!q.empty()) {
-            auto [x, y] = q.front();
-            q.pop();
-            const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
-            for (int k = 0; k < 4; ++k) {
-                const int nx = x + dx[k], ny = y + dy[k];
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h || expected[static_cast<std::size_t>(ny * w + nx)]) continue;
-                const std::uint8_t* n = at(nx, ny);
-                if (ColourDistance(n[0], n[1], n[2], r, g, b) > t) continue;
-                expected[static_cast<std::size_t>(ny * w + nx)] = 1;
-                q.push({nx, ny});
+    ForEachSimdLevel([&](simd::Level) {
+        for (int round = 0; round < 30; ++round) {
+            const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
+            std::vector<std::uint8_t> p(static_cast<std::size_t>(w * h * 4));
+            for (auto& b : p) b = static_cast<std::uint8_t>(rng() % 3 * 40);
+            const int sx = static_cast<int>(rng() % static_cast<unsigned>(w)),
+                      sy = static_cast<int>(rng() % static_cast<unsigned>(h));
+            const std::int64_t t = rng() % 4000;
+            auto at = [&](int x, int y) { return &p[static_cast<std::size_t>((y * w + x) * 4)]; };
+            std::vector<char> expected(static_cast<std::size_t>(w * h), 0);
+            const std::uint8_t* seed = at(sx, sy);
+            const int r = seed[0], g = seed[1], b = seed[2];
+            std::queue<std::pair<int, int>> q;
+            q.push({sx, sy});
+            expected[static_cast<std::size_t>(sy * w + sx)] = 1;
+            while (!q.empty()) {
+                auto [x, y] = q.front();
+                q.pop();
+                const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+                for (int k = 0; k < 4; ++k) {
+                    const int nx = x + dx[k], ny = y + dy[k];
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || expected[static_cast<std::size_t>(ny * w + nx)])
+                        continue;
+                    const std::uint8_t* n = at(nx, ny);
+                    if (ColourDistance(n[0], n[1], n[2], r, g, b) > t) continue;
+                    expected[static_cast<std::size_t>(ny * w + nx)] = 1;
+                    q.push({nx, ny});
+                }
+            }
+            auto filled = p;
+            ASSERT_TRUE(FloodFill(ImageView{filled.data(), w, h, 4, w * 4}, sx, sy, MakeWord(1, 2, 3, 4), t,
+                                  AlphaWrite::Write));
+            for (int i = 0; i < w * h; ++i) {
+                const std::uint8_t* f = &filled[static_cast<std::size_t>(i * 4)];
+                const bool painted = f[0] == 1 && f[1] == 2 && f[2] == 3 && f[3] == 4;
+                ASSERT_EQ(painted, expected[static_cast<std::size_t>(i)] == 1) << "round " << round << " pixel " << i;
+                if (!painted) {
+                    ASSERT_EQ(0, std::memcmp(f, &p[static_cast<std::size_t>(i * 4)], 4));
+                }
             }
         }
-        auto filled = p;
-        ASSERT_TRUE(
-            FloodFill(ImageView{filled.data(), w, h, 4, w * 4}, sx, sy, MakeWord(1, 2, 3, 4), t, AlphaWrite::Write));
-        for (int i = 0; i < w * h; ++i) {
-            const std::uint8_t* f = &filled[static_cast<std::size_t>(i * 4)];
-            const bool painted = f[0] == 1 && f[1] == 2 && f[2] == 3 && f[3] == 4;
-            ASSERT_EQ(painted, expected[static_cast<std::size_t>(i)] == 1) << "round " << round << " pixel " << i;
-            if (!painted) {
-                ASSERT_EQ(0, std::memcmp(f, &p[static_cast<std::size_t>(i * 4)], 4));
-            }
-        }
-    }
+    });
 }
 
 TEST(ColorReplace, RecoloursEveryMatchAnywhere) {
@@ -123,6 +129,30 @@ TEST(ColorReplace, RecoloursEveryMatchAnywhere) {
     EXPECT_EQ(p[3], 200);
     EXPECT_TRUE(ColorReplace(v, 0x123456, 0, -1, AlphaWrite::Keep)) << "nothing matched is still done";
     EXPECT_FALSE(ColorReplace(ImageView{p.data(), 3, 3, 1, 3}, 0, 0, 0, AlphaWrite::Keep));
+}
+
+// Rows long enough for the vector loop, colours on both sides of the tolerance.
+TEST(ColorReplace, WideRowsMatchThePixelTestAtEveryLevel) {
+    constexpr int kW = 203, kH = 3;
+    std::mt19937 rng(9);
+    std::vector<std::uint8_t> p(kW * kH * 4);
+    for (auto& b : p) b = static_cast<std::uint8_t>(100 + rng() % 9);
+    const std::int64_t t = 20;
+    ForEachSimdLevel([&](simd::Level) {
+        for (AlphaWrite alpha : {AlphaWrite::Keep, AlphaWrite::Write}) {
+            auto q = p;
+            ASSERT_TRUE(ColorReplace(ImageView{q.data(), kW, kH, 4, kW * 4}, MakeWord(104, 104, 104),
+                                     MakeWord(1, 2, 3, 4), t, alpha));
+            for (std::size_t i = 0; i < std::size_t{kW * kH}; ++i) {
+                const std::uint8_t* o = &p[i * 4];
+                const bool within = ColourDistance(o[0], o[1], o[2], 104, 104, 104) <= t;
+                const std::uint8_t want[4] = {within ? std::uint8_t{1} : o[0], within ? std::uint8_t{2} : o[1],
+                                              within ? std::uint8_t{3} : o[2],
+                                              within && alpha == AlphaWrite::Write ? std::uint8_t{4} : o[3]};
+                ASSERT_EQ(std::memcmp(&q[i * 4], want, 4), 0) << "pixel " << i;
+            }
+        }
+    });
 }
 
 }  // namespace

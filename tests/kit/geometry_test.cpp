@@ -8,9 +8,12 @@
 #include "kit/block_copy.h"
 #include "kit/channels.h"
 #include "kit/geometry.h"
+#include "support/simd_levels.h"
 
 namespace orv::kit {
 namespace {
+
+using test::ForEachSimdLevel;
 
 // A picture whose every pixel is distinct: pixel (x, y) holds its own coordinates.
 struct Picture {
@@ -29,28 +32,30 @@ struct Picture {
 };
 
 // Turns and flips are exact permutations: every destination pixel is the source pixel the
-// operation names, for every pixel size.
+// operation names, for every pixel size and at every SIMD level.
 TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
-    for (int b : {1, 2, 3, 4, 8}) {
-        // Sizes below and above the vector pieces and blocks, with leftover edges on every side.
-        for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300},
-                            std::pair{67, 513}, std::pair{33, 9}}) {
-            Picture s = Picture::Labelled(w, h, b);
-            Picture cw(h, w, b), ccw(h, w, b);
-            ASSERT_TRUE(Turn(s.view(), cw.view(), QuarterTurn::Clockwise));
-            ASSERT_TRUE(Turn(s.view(), ccw.view(), QuarterTurn::CounterClockwise));
-            Picture fh = s, fv = s;
-            ASSERT_TRUE(FlipHorizontal(fh.view()));
-            ASSERT_TRUE(FlipVertical(fv.view()));
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    ASSERT_EQ(std::memcmp(cw.at(h - 1 - y, x), s.at(x, y), b), 0) << b << " " << x << "," << y;
-                    ASSERT_EQ(std::memcmp(ccw.at(y, w - 1 - x), s.at(x, y), b), 0);
-                    ASSERT_EQ(std::memcmp(fh.at(w - 1 - x, y), s.at(x, y), b), 0);
-                    ASSERT_EQ(std::memcmp(fv.at(x, h - 1 - y), s.at(x, y), b), 0);
-                }
+    ForEachSimdLevel([&](simd::Level) {
+        for (int b : {1, 2, 3, 4, 8}) {
+            // Sizes below and above the vector pieces and blocks, with leftover edges on every side.
+            for (auto [w, h] : {std::pair{7, 5}, std::pair{1, 33}, std::pair{40, 37}, std::pair{130, 300},
+                                std::pair{67, 513}, std::pair{33, 9}}) {
+                Picture s = Picture::Labelled(w, h, b);
+                Picture cw(h, w, b), ccw(h, w, b);
+                ASSERT_TRUE(Turn(s.view(), cw.view(), QuarterTurn::Clockwise));
+                ASSERT_TRUE(Turn(s.view(), ccw.view(), QuarterTurn::CounterClockwise));
+                Picture fh = s, fv = s;
+                ASSERT_TRUE(FlipHorizontal(fh.view()));
+                ASSERT_TRUE(FlipVertical(fv.view()));
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        ASSERT_EQ(std::memcmp(cw.at(h - 1 - y, x), s.at(x, y), b), 0) << b << " " << x << "," << y;
+                        ASSERT_EQ(std::memcmp(ccw.at(y, w - 1 - x), s.at(x, y), b), 0);
+                        ASSERT_EQ(std::memcmp(fh.at(w - 1 - x, y), s.at(x, y), b), 0);
+                        ASSERT_EQ(std::memcmp(fv.at(x, h - 1 - y), s.at(x, y), b), 0);
+                    }
+            }
         }
-    }
+    });
 }
 
 // The 4-byte turn picks its vector path by where the destination's rows start and how long
@@ -58,32 +63,34 @@ TEST(Geometry, TurnsAndFlipsMoveEveryPixelWhereItBelongs) {
 // and the edges pixel by pixel. Every placement, padding and a bottom-up destination must give
 // the same permutation and leave every byte around the picture alone.
 TEST(Geometry, FourByteTurnsAreExactWhereverTheDestinationLies) {
-    for (auto [w, h] : {std::pair{37, 48}, std::pair{20, 80}, std::pair{150, 272}}) {
-        Picture s = Picture::Labelled(w, h, 4);
-        for (int offset : {0, 2, 4, 12, 16, 36, 60})
-            for (int pad : {0, 4, 64})
-                for (bool upward : {false, true})
-                    for (QuarterTurn t : {QuarterTurn::Clockwise, QuarterTurn::CounterClockwise}) {
-                        const std::ptrdiff_t rowBytes = h * 4 + pad;
-                        std::vector<std::uint8_t> memory(static_cast<std::size_t>(rowBytes * w + 192), 0xA5);
-                        const std::size_t align = (64 - reinterpret_cast<std::uintptr_t>(memory.data()) % 64) % 64;
-                        std::uint8_t* first = memory.data() + align + offset;  // destination row 0
-                        std::vector<std::uint8_t> expected = memory;
-                        for (int y = 0; y < h; ++y)
-                            for (int x = 0; x < w; ++x) {
-                                const int r = t == QuarterTurn::Clockwise ? x : w - 1 - x;
-                                const int j = t == QuarterTurn::Clockwise ? h - 1 - y : y;
-                                const std::ptrdiff_t at = (upward ? w - 1 - r : r) * rowBytes + j * 4;
-                                std::memcpy(expected.data() + align + offset + at, s.at(x, y), 4);
-                            }
-                        const ImageView d = upward ? ImageView{first + (w - 1) * rowBytes, h, w, 4, -rowBytes}
-                                                   : ImageView{first, h, w, 4, rowBytes};
-                        ASSERT_TRUE(Turn(s.view(), d, t));
-                        ASSERT_EQ(memory, expected)
-                            << w << "x" << h << " offset " << offset << " pad " << pad << (upward ? " upward" : "")
-                            << (t == QuarterTurn::Clockwise ? " cw" : " ccw");
-                    }
-    }
+    ForEachSimdLevel([&](simd::Level) {
+        for (auto [w, h] : {std::pair{37, 48}, std::pair{20, 80}, std::pair{150, 272}}) {
+            Picture s = Picture::Labelled(w, h, 4);
+            for (int offset : {0, 2, 4, 12, 16, 36, 60})
+                for (int pad : {0, 4, 64})
+                    for (bool upward : {false, true})
+                        for (QuarterTurn t : {QuarterTurn::Clockwise, QuarterTurn::CounterClockwise}) {
+                            const std::ptrdiff_t rowBytes = h * 4 + pad;
+                            std::vector<std::uint8_t> memory(static_cast<std::size_t>(rowBytes * w + 192), 0xA5);
+                            const std::size_t align = (64 - reinterpret_cast<std::uintptr_t>(memory.data()) % 64) % 64;
+                            std::uint8_t* first = memory.data() + align + offset;  // destination row 0
+                            std::vector<std::uint8_t> expected = memory;
+                            for (int y = 0; y < h; ++y)
+                                for (int x = 0; x < w; ++x) {
+                                    const int r = t == QuarterTurn::Clockwise ? x : w - 1 - x;
+                                    const int j = t == QuarterTurn::Clockwise ? h - 1 - y : y;
+                                    const std::ptrdiff_t at = (upward ? w - 1 - r : r) * rowBytes + j * 4;
+                                    std::memcpy(expected.data() + align + offset + at, s.at(x, y), 4);
+                                }
+                            const ImageView d = upward ? ImageView{first + (w - 1) * rowBytes, h, w, 4, -rowBytes}
+                                                       : ImageView{first, h, w, 4, rowBytes};
+                            ASSERT_TRUE(Turn(s.view(), d, t));
+                            ASSERT_EQ(memory, expected)
+                                << w << "x" << h << " offset " << offset << " pad " << pad << (upward ? " upward" : "")
+                                << (t == QuarterTurn::Clockwise ? " cw" : " ccw");
+                        }
+        }
+    });
 }
 
 TEST(Geometry, FourQuarterTurnsAndTwoFlipsGiveThePictureBack) {

@@ -10,7 +10,8 @@
 #include "kit/grey.h"
 #include "kit/resample.h"
 #include "kit/resample_kernels.h"
-#include "kit/resample_simd.h"
+#include "kit/test_hooks.h"
+#include "support/simd_levels.h"
 
 namespace orv::kit {
 namespace {
@@ -161,9 +162,9 @@ TEST(Resample, OvershootIsClampedAtBothEnds) {
     }
 }
 
-// The vector loops give exactly what the plain loops give: tails, runs moved inside the row
-// and pictures too narrow for them included.
-TEST(Resample, VectorLoopsMatchThePlainLoopsBitForBit) {
+// The vector loops give exactly what the plain loops give, at every SIMD level: tails, runs
+// moved inside the row and pictures too narrow for them included.
+TEST(Resample, EveryLevelMatchesThePlainLoopsBitForBit) {
     struct Size {
         int sw, sh, dw, dh;
     };
@@ -174,13 +175,17 @@ TEST(Resample, VectorLoopsMatchThePlainLoopsBitForBit) {
             for (int bytes : {1, 4}) {
                 Picture s(z.sw, z.sh, bytes);
                 for (auto& b : s.data) b = static_cast<std::uint8_t>(rng() % 4 == 0 ? (rng() & 1) * 255 : rng());
-                Picture vector(z.dw, z.dh, bytes), plain(z.dw, z.dh, bytes);
-                ASSERT_TRUE(Resample(s.view(), vector.view(), f));
-                resample_detail::UseVectorLoops(false);
-                ASSERT_TRUE(Resample(s.view(), plain.view(), f));
-                resample_detail::UseVectorLoops(true);
-                ASSERT_EQ(vector.data, plain.data)
-                    << Name(f) << " " << bytes << " " << z.sw << "x" << z.sh << "->" << z.dw << "x" << z.dh;
+                Picture plain(z.dw, z.dh, bytes);
+                {
+                    const test::ScopedSimdLevel scalar(simd::Level::Scalar);
+                    ASSERT_TRUE(Resample(s.view(), plain.view(), f));
+                }
+                test::ForEachSimdLevel([&](simd::Level) {
+                    Picture out(z.dw, z.dh, bytes);
+                    ASSERT_TRUE(Resample(s.view(), out.view(), f));
+                    ASSERT_EQ(out.data, plain.data)
+                        << Name(f) << " " << bytes << " " << z.sw << "x" << z.sh << "->" << z.dw << "x" << z.dh;
+                });
             }
         }
     }
@@ -197,9 +202,9 @@ TEST(Resample, ASmallRowCacheGivesTheSameResult) {
         for (Picture* in : {&s, &s16}) {
             Picture full(9, 7, in->bytes), limited(9, 7, in->bytes);
             ASSERT_TRUE(Resample(in->view(), full.view(), f));
-            resample_detail::LimitCacheRowsForTests(3);
+            LimitCacheRowsForTests(3);
             ASSERT_TRUE(Resample(in->view(), limited.view(), f));
-            resample_detail::LimitCacheRowsForTests(0);
+            LimitCacheRowsForTests(0);
             EXPECT_EQ(full.data, limited.data) << Name(f) << " " << in->bytes;
         }
     }

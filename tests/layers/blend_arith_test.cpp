@@ -14,6 +14,16 @@
 namespace orv::blend {
 namespace {
 
+// The shared rules the colour rule of kinds 1 to 16 takes.
+using kit::rules::Burn;
+using kit::rules::ClampedQuotient;
+using kit::rules::Dodge;
+using kit::rules::Glow;
+using kit::rules::Multiply;
+using kit::rules::Negation;
+using kit::rules::Reflect;
+using kit::rules::SoftLight;
+
 constexpr u32 kExtremes[] = {0, 1, 0x7FFE, 0x7FFF, 0x8000, 0xFEFF, 0xFF00, 0xFFFE, 0xFFFF};
 
 // The colour rules written the plain way: wide signed integers, real minimum and maximum,

@@ -1,6 +1,6 @@
-// Each instruction-set build of the vector span loops against the one-pixel arithmetic, called
-// directly, so that the build this CPU would not choose is checked too, and the opaque-backdrop
-// form the view uses.
+// The vector span loops against the one-pixel arithmetic at every SIMD level, so that the
+// builds this processor would not choose are checked too, and the opaque-backdrop form the
+// view uses.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -11,50 +11,33 @@
 #include "layers/blend_arith.h"
 #include "layers/blend_kinds.h"
 #include "layers/blend_vector_api.h"
+#include "support/simd_levels.h"
 
 namespace orv::test {
 namespace {
 
 using blend::Pixel;
-using SpanFn = int (*)(const blend_vector::VectorSpan&);
-using MaskFn = int (*)(const std::uint16_t*, const std::uint16_t*, int, std::uint16_t*);
-
-// One instruction set's span loops and its masked-alpha pass.
-struct Build {
-    SpanFn span;
-    MaskFn mask;
-};
-
-std::vector<Build> Builds() {
-    std::vector<Build> builds;
-#if defined(__x86_64__)
-    builds.push_back({&blend_vector::CompositeSpanSse2, &blend_vector::MaskAlphasSse2});
-    if (__builtin_cpu_supports("avx2"))
-        builds.push_back({&blend_vector::CompositeSpanAvx2, &blend_vector::MaskAlphasAvx2});
-#endif
-    return builds;
-}
-
 Pixel At(const std::vector<std::uint16_t>& p, std::size_t i) {
     return {p[i * 4], p[i * 4 + 1], p[i * 4 + 2], p[i * 4 + 3]};
 }
 
-// Runs one build on src over dst, through a layer mask if one is given (the build's masked-alpha
-// pass first, as a masked merge does), and checks what it did against the pixel arithmetic,
-// and that it left the pixels past its count alone.
-void Check(const Build& build, int kind, const std::vector<std::uint16_t>& src, const std::vector<std::uint16_t>& dst0,
+// Runs the active level's loops on src over dst, through a layer mask if one is given (the
+// masked-alpha pass first, as a masked merge does), and checks what they did against the
+// pixel arithmetic, and that they left the pixels past their count alone.
+void Check(int kind, const std::vector<std::uint16_t>& src, const std::vector<std::uint16_t>& dst0,
            std::uint32_t opacity, bool keepAlpha, bool opaque, const std::vector<std::uint16_t>* mask = nullptr) {
     auto dst = dst0;
     const int pixels = static_cast<int>(src.size() / 4);
     std::vector<std::uint16_t> masked = src;
     if (mask != nullptr) {
-        const int scaled = build.mask(src.data(), mask->data(), pixels, masked.data());
+        const int scaled = blend_vector::MaskAlphasVector(src.data(), mask->data(), pixels, masked.data());
         ASSERT_GE(scaled, pixels - 3);
         for (std::size_t i = static_cast<std::size_t>(scaled); i < static_cast<std::size_t>(pixels); ++i)
             masked[i * 4 + 3] = static_cast<std::uint16_t>(
                 blend::MaskedAlpha(src[i * 4 + 3], (*mask)[i * 4], (*mask)[i * 4 + 1], (*mask)[i * 4 + 2]));
     }
-    const int done = build.span({kind, masked.data(), dst.data(), pixels, opacity, keepAlpha, opaque});
+    const int done =
+        blend_vector::CompositeSpanVector({kind, masked.data(), dst.data(), pixels, opacity, keepAlpha, opaque});
     ASSERT_GE(done, 0);
     ASSERT_LE(done, pixels);
     for (std::size_t i = 0; i < static_cast<std::size_t>(pixels); ++i) {
@@ -68,7 +51,7 @@ void Check(const Build& build, int kind, const std::vector<std::uint16_t>& src, 
     }
 }
 
-TEST(VectorSpans, EveryBuildMatchesThePixelArithmetic) {
+TEST(VectorSpans, EveryLevelMatchesThePixelArithmetic) {
     static constexpr std::uint16_t kAlphas[] = {0,      1,      0x2FFE, 0x2FFF, 0x7FFE, 0x7FFF,
                                                 0x8000, 0xFEFF, 0xFF00, 0xFFFE, 0xFFFF};
     constexpr int kPixels = 4099;  // not a multiple of any vector width
@@ -80,17 +63,17 @@ TEST(VectorSpans, EveryBuildMatchesThePixelArithmetic) {
     for (std::size_t i = 0; i < kPixels; ++i) opaqueDst[i * 4 + 3] = 0xFFFF;
     std::vector<std::uint16_t> mask(kPixels * 4);
     for (auto& v : mask) v = rng() % 4 == 0 ? kAlphas[rng() % 11] : static_cast<std::uint16_t>(rng());
-    for (const Build& build : Builds()) {
+    ForEachSimdLevel([&](simd::Level) {
         for (int kind = 0; kind < kBlendKindCount; ++kind) {
             for (std::uint32_t opacity : {256u, 230u, 1u, 0u}) {
-                Check(build, kind, src, dst, opacity, false, false);
-                Check(build, kind, src, dst, opacity, true, false);
-                Check(build, kind, src, opaqueDst, opacity, true, true);
-                Check(build, kind, src, dst, opacity, false, false, &mask);
-                Check(build, kind, src, opaqueDst, opacity, true, true, &mask);
+                Check(kind, src, dst, opacity, false, false);
+                Check(kind, src, dst, opacity, true, false);
+                Check(kind, src, opaqueDst, opacity, true, true);
+                Check(kind, src, dst, opacity, false, false, &mask);
+                Check(kind, src, opaqueDst, opacity, true, true, &mask);
             }
         }
-    }
+    });
 }
 
 TEST(VectorSpans, ShortSpansStayWithinTheirPixels) {
@@ -102,8 +85,9 @@ TEST(VectorSpans, ShortSpansStayWithinTheirPixels) {
         std::vector<std::uint16_t> src(static_cast<std::size_t>(pixels) * 4), dst(src.size());
         for (auto* p : {&src, &dst})
             for (auto& v : *p) v = rng() % 3 == 0 ? 0xFFFF : static_cast<std::uint16_t>(rng());
-        for (const Build& build : Builds())
-            for (int kind : {0, 9, 11, 14, 27, 28, 30}) Check(build, kind, src, dst, 230, false, false);
+        ForEachSimdLevel([&](simd::Level) {
+            for (int kind : {0, 9, 11, 14, 27, 28, 30}) Check(kind, src, dst, 230, false, false);
+        });
     }
 }
 
@@ -124,8 +108,9 @@ TEST(VectorSpans, QuotientKindsOverEveryBackdrop) {
             dst.insert(dst.end(), {e0, e1, e2, 0xFFFF});
         }
     }
-    for (const Build& build : Builds())
-        for (int kind = 11; kind <= 14; ++kind) Check(build, kind, src, dst, 256, false, false);
+    ForEachSimdLevel([&](simd::Level) {
+        for (int kind = 11; kind <= 14; ++kind) Check(kind, src, dst, 256, false, false);
+    });
 }
 
 TEST(VectorSpans, RaiseNoFloatingPointException) {
@@ -140,19 +125,20 @@ TEST(VectorSpans, RaiseNoFloatingPointException) {
                 src.insert(src.end(), {x, y, x, a});
                 dst.insert(dst.end(), {y, x, 0xFFFF, a});
             }
-    for (const Build& build : Builds()) {
+    ForEachSimdLevel([&](simd::Level) {
         for (int kind = 0; kind < kBlendKindCount; ++kind) {
             for (std::uint32_t opacity : {256u, 230u}) {
                 auto d = dst;
                 std::feclearexcept(FE_ALL_EXCEPT);
-                build.span({kind, src.data(), d.data(), static_cast<int>(src.size() / 4), opacity, false, false});
+                blend_vector::CompositeSpanVector(
+                    {kind, src.data(), d.data(), static_cast<int>(src.size() / 4), opacity, false, false});
                 EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << "kind " << kind;
             }
         }
-    }
+    });
 }
 
-TEST(VectorSpans, MaskedAlphasInEveryBuild) {
+TEST(VectorSpans, MaskedAlphasAtEveryLevel) {
     // Every source alpha under greys from black to white, the mask's own alpha changing too.
     static constexpr std::uint16_t kGreys[] = {0, 1, 2, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
     std::vector<std::uint16_t> src, mask;
@@ -167,9 +153,9 @@ TEST(VectorSpans, MaskedAlphasInEveryBuild) {
     }
     src.resize(src.size() - 4);  // an odd count
     const int pixels = static_cast<int>(src.size() / 4);
-    for (const Build& build : Builds()) {
+    ForEachSimdLevel([&](simd::Level) {
         std::vector<std::uint16_t> out(src.size(), 0xABCD);
-        const int done = build.mask(src.data(), mask.data(), pixels, out.data());
+        const int done = blend_vector::MaskAlphasVector(src.data(), mask.data(), pixels, out.data());
         ASSERT_GE(done, pixels - 3);
         ASSERT_LE(done, pixels);
         for (std::size_t i = 0; i < static_cast<std::size_t>(pixels); ++i) {
@@ -179,7 +165,7 @@ TEST(VectorSpans, MaskedAlphasInEveryBuild) {
                 blend::MaskedAlpha(src[i * 4 + 3], mask[i * 4], mask[i * 4 + 1], mask[i * 4 + 2]);
             ASSERT_EQ(out[i * 4 + 3], did ? want : 0xABCD) << "pixel " << i;
         }
-    }
+    });
 }
 
 TEST(VectorSpans, SmoothLumKindsOverEverySourceAlpha) {
@@ -212,16 +198,16 @@ TEST(VectorSpans, SmoothLumKindsOverEverySourceAlpha) {
             mask.end(),
             {g, static_cast<std::uint16_t>(0xFFFF - g / 2), static_cast<std::uint16_t>(i % 5 == 0 ? 0 : 0xFFFF), g});
     }
-    for (const Build& build : Builds()) {
+    ForEachSimdLevel([&](simd::Level) {
         for (int kind : {30, 31}) {
             for (std::uint32_t opacity : {256u, 181u}) {
-                Check(build, kind, src, dst, opacity, false, false);
-                Check(build, kind, src, dst, opacity, true, false);
-                Check(build, kind, src, opaqueDst, opacity, true, true);
-                Check(build, kind, src, dst, opacity, false, false, &mask);
+                Check(kind, src, dst, opacity, false, false);
+                Check(kind, src, dst, opacity, true, false);
+                Check(kind, src, opaqueDst, opacity, true, true);
+                Check(kind, src, dst, opacity, false, false, &mask);
             }
         }
-    }
+    });
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// CompositeLayer's span loops against the one-pixel arithmetic, its clipping, and the merges.
+// CompositeLayer's span loops against the one-pixel arithmetic at every SIMD level, its
+// clipping, and the merges.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "layers/blend_kinds.h"
 #include "layers/composite.h"
 #include "support/engine_fixture.h"
+#include "support/simd_levels.h"
 
 namespace orv::test {
 namespace {
@@ -39,31 +41,35 @@ TEST(CompositeLayer, EverySpanLoopMatchesThePixelArithmetic) {
     const auto src = RandomPlane(kW * kH, 1);
     const auto mask = RandomPlane(kW * kH, 2);
     const auto dst0 = RandomPlane(kW * kH, 3);
-    for (int kind = -1; kind <= kBlendKindCount; ++kind) {
-        for (MaskFrom from : {MaskFrom::kNone, MaskFrom::kOwnPlane, MaskFrom::kDestination}) {
-            for (std::uint8_t keep : {0, 1}) {
-                for (int opacity : {256, 200, 0}) {
-                    auto dst = dst0;
-                    const std::vector<std::uint16_t>& maskValues = from == MaskFrom::kOwnPlane ? mask : dst0;
-                    const ConstPlane64 maskPlane = from == MaskFrom::kNone ? ConstPlane64{}
-                        : from == MaskFrom::kOwnPlane                      ? ConstPlane64{mask.data(), kW, kH, kW * 4}
-                                                                           : ConstPlane64{dst.data(), kW, kH, kW * 4};
-                    CompositeLayer({src.data(), kW, kH, kW * 4}, 0, 0, kW, kH, maskPlane, {dst.data(), kW, kH, kW * 4},
-                                   kind, from != MaskFrom::kNone ? kMaskModeLayerMask : 0, opacity, keep);
-                    for (std::size_t i = 0; i < std::size_t{kW * kH}; ++i) {
-                        Pixel s = At(src, i);
-                        if (from != MaskFrom::kNone)
-                            s.a = blend::MaskedAlpha(s.a, maskValues[i * 4], maskValues[i * 4 + 1],
-                                                     maskValues[i * 4 + 2]);
-                        const Pixel want =
-                            blend::CompositePixel(kind, s, At(dst0, i), static_cast<std::uint32_t>(opacity), keep != 0);
-                        ASSERT_EQ(At(dst, i), want) << "kind " << kind << " mask " << static_cast<int>(from) << " keep "
-                                                    << int{keep} << " opacity " << opacity << " pixel " << i;
+    ForEachSimdLevel([&](simd::Level) {
+        for (int kind = -1; kind <= kBlendKindCount; ++kind) {
+            for (MaskFrom from : {MaskFrom::kNone, MaskFrom::kOwnPlane, MaskFrom::kDestination}) {
+                for (std::uint8_t keep : {0, 1}) {
+                    for (int opacity : {256, 200, 0}) {
+                        auto dst = dst0;
+                        const std::vector<std::uint16_t>& maskValues = from == MaskFrom::kOwnPlane ? mask : dst0;
+                        const ConstPlane64 maskPlane = from == MaskFrom::kNone ? ConstPlane64{}
+                            : from == MaskFrom::kOwnPlane ? ConstPlane64{mask.data(), kW, kH, kW * 4}
+                                                          : ConstPlane64{dst.data(), kW, kH, kW * 4};
+                        CompositeLayer({src.data(), kW, kH, kW * 4}, 0, 0, kW, kH, maskPlane,
+                                       {dst.data(), kW, kH, kW * 4}, kind,
+                                       from != MaskFrom::kNone ? kMaskModeLayerMask : 0, opacity, keep);
+                        for (std::size_t i = 0; i < std::size_t{kW * kH}; ++i) {
+                            Pixel s = At(src, i);
+                            if (from != MaskFrom::kNone)
+                                s.a = blend::MaskedAlpha(s.a, maskValues[i * 4], maskValues[i * 4 + 1],
+                                                         maskValues[i * 4 + 2]);
+                            const Pixel want = blend::CompositePixel(kind, s, At(dst0, i),
+                                                                     static_cast<std::uint32_t>(opacity), keep != 0);
+                            ASSERT_EQ(At(dst, i), want)
+                                << "kind " << kind << " mask " << static_cast<int>(from) << " keep " << int{keep}
+                                << " opacity " << opacity << " pixel " << i;
+                        }
                     }
                 }
             }
         }
-    }
+    });
 }
 
 TEST(CompositeLayer, ClipsTheAreaAndIgnoresAMaskWithoutMaskMode) {
@@ -93,19 +99,21 @@ TEST(CompositeLayer, EverySourceAlphaMatchesThePixelArithmetic) {
     auto src = RandomPlane(kW, 4);
     const auto dst0 = RandomPlane(kW, 5);
     for (int i = 0; i < kW; ++i) src[static_cast<std::size_t>(i) * 4 + 3] = static_cast<std::uint16_t>(i);
-    std::vector<std::uint16_t> dst;
-    for (int kind = 0; kind < kBlendKindCount; ++kind) {
-        for (int opacity : {256, 255}) {
-            dst = dst0;
-            CompositeLayer({src.data(), kW, 1, kW * 4}, 0, 0, kW, 1, {}, {dst.data(), kW, 1, kW * 4}, kind, 0, opacity,
-                           0);
-            for (std::size_t i = 0; i < std::size_t{kW}; ++i) {
-                const Pixel want =
-                    blend::CompositePixel(kind, At(src, i), At(dst0, i), static_cast<std::uint32_t>(opacity), false);
-                ASSERT_EQ(At(dst, i), want) << "kind " << kind << " opacity " << opacity << " alpha " << i;
+    ForEachSimdLevel([&](simd::Level) {
+        std::vector<std::uint16_t> dst;
+        for (int kind = 0; kind < kBlendKindCount; ++kind) {
+            for (int opacity : {256, 255}) {
+                dst = dst0;
+                CompositeLayer({src.data(), kW, 1, kW * 4}, 0, 0, kW, 1, {}, {dst.data(), kW, 1, kW * 4}, kind, 0,
+                               opacity, 0);
+                for (std::size_t i = 0; i < std::size_t{kW}; ++i) {
+                    const Pixel want = blend::CompositePixel(kind, At(src, i), At(dst0, i),
+                                                             static_cast<std::uint32_t>(opacity), false);
+                    ASSERT_EQ(At(dst, i), want) << "kind " << kind << " opacity " << opacity << " alpha " << i;
+                }
             }
         }
-    }
+    });
 }
 
 TEST(CompositeLayer, QuotientKindsAtExactMultiples) {
@@ -125,12 +133,15 @@ TEST(CompositeLayer, QuotientKindsAtExactMultiples) {
         }
     }
     const int n = static_cast<int>(src.size() / 4);
-    for (int kind = 11; kind <= 14; ++kind) {
-        auto out = dst;
-        CompositeLayer({src.data(), n, 1, n * 4}, 0, 0, n, 1, {}, {out.data(), n, 1, n * 4}, kind, 0, 256, 0);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-            ASSERT_EQ(At(out, i), blend::CompositePixel(kind, At(src, i), At(dst, i), 256, false)) << kind << " " << i;
-    }
+    ForEachSimdLevel([&](simd::Level) {
+        for (int kind = 11; kind <= 14; ++kind) {
+            auto out = dst;
+            CompositeLayer({src.data(), n, 1, n * 4}, 0, 0, n, 1, {}, {out.data(), n, 1, n * 4}, kind, 0, 256, 0);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+                ASSERT_EQ(At(out, i), blend::CompositePixel(kind, At(src, i), At(dst, i), 256, false))
+                    << kind << " " << i;
+        }
+    });
 }
 
 using Merge = EngineTest;

@@ -9,6 +9,7 @@
 #include "layers/blend_kinds.h"
 #include "layers/render.h"
 #include "support/engine_fixture.h"
+#include "support/simd_levels.h"
 
 namespace orv::test {
 namespace {
@@ -102,17 +103,19 @@ TEST_F(Render, EveryKindIsTheMergeOntoAnOpaqueBackground) {
     for (std::size_t i = 0; i < state().ImagePixels(); ++i) Plane(1)[i * 4 + 3] = 0xFFFF;
     AddLayer(2, "Normal");
     fillRandom(2);
-    for (int kind = 0; kind < kBlendKindCount; ++kind) {
-        if (kind == kBlendKindTexturize3) continue;
-        ORV_SetLayerOptions(2, 1, 0, 80, kBlendNames[static_cast<std::size_t>(kind)].data());
-        Draw(0, 0, 37, 2, 37, 2);
-        std::vector<std::uint16_t> merged(Pixels64(1));
-        ORV_MergeLayerInto(2, merged.data());
-        for (int i = 0; i < 37 * 2; ++i) {
-            const Bytes want{merged[i * 4 + 2] >> 8, merged[i * 4 + 1] >> 8, merged[i * 4] >> 8};
-            ASSERT_EQ(At(i % 37, i / 37), want) << kBlendNames[static_cast<std::size_t>(kind)] << " pixel " << i;
+    ForEachSimdLevel([&](simd::Level) {
+        for (int kind = 0; kind < kBlendKindCount; ++kind) {
+            if (IsKind(kind, BlendKind::Texturize3)) continue;
+            ORV_SetLayerOptions(2, 1, 0, 80, kBlendNames[static_cast<std::size_t>(kind)].data());
+            Draw(0, 0, 37, 2, 37, 2);
+            std::vector<std::uint16_t> merged(Pixels64(1));
+            ORV_MergeLayerInto(2, merged.data());
+            for (int i = 0; i < 37 * 2; ++i) {
+                const Bytes want{merged[i * 4 + 2] >> 8, merged[i * 4 + 1] >> 8, merged[i * 4] >> 8};
+                ASSERT_EQ(At(i % 37, i / 37), want) << kBlendNames[static_cast<std::size_t>(kind)] << " pixel " << i;
+            }
         }
-    }
+    });
 }
 
 TEST_F(Render, TexturizeThreeShowsOnlyAsTheCurrentLayer) {
@@ -177,25 +180,27 @@ TEST_F(Render, EveryMagnificationShowsEachImagePixelUpTimes) {
     struct Case {
         int up, viewWidth;
     };
-    for (const Case c : {Case{2, 5}, Case{5, 13}, Case{7, 20}, Case{2500, 4100}}) {
-        MakeImage(3, 2);
-        for (int i = 0; i < 6; ++i) {
-            std::uint16_t* p = Plane(1) + i * 4;
-            p[0] = static_cast<std::uint16_t>((40 * i + 1) << 8);
-            p[1] = static_cast<std::uint16_t>((40 * i + 2) << 8);
-            p[2] = static_cast<std::uint16_t>((40 * i + 3) << 8);
-            p[3] = 0xFFFF;
-        }
-        ORV_SetScale(c.up, 1);
-        Draw(0, 0, 3, 2, c.viewWidth, 3);
-        for (int r = 0; r < 3; ++r) {
-            for (int k = 0; k < c.viewWidth; ++k) {
-                const int i = (r / c.up) * 3 + k / c.up;
-                ASSERT_EQ(At(k, r), (Bytes{40 * i + 3, 40 * i + 2, 40 * i + 1})) << c.up << ": " << k << "," << r;
+    ForEachSimdLevel([&](simd::Level) {
+        for (const Case c : {Case{2, 5}, Case{5, 13}, Case{7, 20}, Case{2500, 4100}}) {
+            MakeImage(3, 2);
+            for (int i = 0; i < 6; ++i) {
+                std::uint16_t* p = Plane(1) + i * 4;
+                p[0] = static_cast<std::uint16_t>((40 * i + 1) << 8);
+                p[1] = static_cast<std::uint16_t>((40 * i + 2) << 8);
+                p[2] = static_cast<std::uint16_t>((40 * i + 3) << 8);
+                p[3] = 0xFFFF;
             }
+            ORV_SetScale(c.up, 1);
+            Draw(0, 0, 3, 2, c.viewWidth, 3);
+            for (int r = 0; r < 3; ++r) {
+                for (int k = 0; k < c.viewWidth; ++k) {
+                    const int i = (r / c.up) * 3 + k / c.up;
+                    ASSERT_EQ(At(k, r), (Bytes{40 * i + 3, 40 * i + 2, 40 * i + 1})) << c.up << ": " << k << "," << r;
+                }
+            }
+            ASSERT_EQ(view[static_cast<std::size_t>(c.viewWidth) * 3 * 3], kUntouched) << c.up;
         }
-        ASSERT_EQ(view[static_cast<std::size_t>(c.viewWidth) * 3 * 3], kUntouched) << c.up;
-    }
+    });
 }
 
 TEST_F(Render, ReductionSamplesEveryDownthPixel) {

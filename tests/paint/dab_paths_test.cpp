@@ -1,10 +1,11 @@
-// The fast rows (scalar and vector) against the general per-pixel path, on random canvases,
+// The fast rows at every SIMD level against the general per-pixel path, on random canvases,
 // tips, masks, textures and switches: every pixel must agree exactly.
 #include <array>
 #include <random>
 
-#include "paint/dab_span.h"
+#include "kit/test_hooks.h"
 #include "paint_fixture.h"
+#include "support/simd_levels.h"
 
 namespace orv::test {
 namespace {
@@ -12,17 +13,33 @@ namespace {
 class DabPathsTest : public PaintTest {
   protected:
     void TearDown() override {
-        dab::SetDabPaths(dab::DabPaths::FastVector);
+        kit::UseGeneralDabPathOnly(false);
         PaintTest::TearDown();
     }
+
+    // Paints once by the general path, then by the fast rows at every SIMD level, each from
+    // the same start; paint() leaves its result and its carried colours in the two lists.
+    template <class Paint>
+    void CompareThePaths(Paint&& paint) {
+        results.clear();
+        carried.clear();
+        kit::UseGeneralDabPathOnly(true);
+        paint();
+        kit::UseGeneralDabPathOnly(false);
+        ForEachSimdLevel([&](simd::Level) {
+            paint();
+            ASSERT_EQ(results.back(), results.front());
+            ASSERT_EQ(carried.back(), carried.front());
+        });
+    }
+
+    std::vector<std::vector<std::uint16_t>> results, carried;
 };
 
 TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
-        std::vector<std::vector<std::uint16_t>> results, carried;
-        for (auto paths : {dab::DabPaths::General, dab::DabPaths::FastScalar, dab::DabPaths::FastVector}) {
-            dab::SetDabPaths(paths);
+        CompareThePaths([&] {
             std::mt19937 random(static_cast<unsigned>(round));
             auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
             MakeImage(37, 29, 1, 24);
@@ -73,11 +90,7 @@ TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
             results.push_back(Pixels64(1));
             const auto& b = state().BlendBuffer.Pixels;
             carried.emplace_back(b.data(), b.data() + b.size());
-        }
-        ASSERT_EQ(results[1], results[0]);
-        ASSERT_EQ(results[2], results[0]);
-        ASSERT_EQ(carried[1], carried[0]);
-        ASSERT_EQ(carried[2], carried[0]);
+        });
     }
 }
 
@@ -87,9 +100,7 @@ TEST_F(DabPathsTest, FastRowsEqualTheGeneralPath) {
 TEST_F(DabPathsTest, ShortcutsOfTheKernelsEqualTheGeneralPath) {
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
-        std::vector<std::vector<std::uint16_t>> results, carried;
-        for (auto paths : {dab::DabPaths::General, dab::DabPaths::FastScalar, dab::DabPaths::FastVector}) {
-            dab::SetDabPaths(paths);
+        CompareThePaths([&] {
             std::mt19937 random(static_cast<unsigned>(1000 + round));
             auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
             MakeImage(41, 33, 1, 32);
@@ -123,11 +134,7 @@ TEST_F(DabPathsTest, ShortcutsOfTheKernelsEqualTheGeneralPath) {
             const auto& b = state().BlendBuffer.Pixels;
             carried.emplace_back(b.data(), b.data() + b.size());
             ORV_DeletePaintLayer();
-        }
-        ASSERT_EQ(results[1], results[0]);
-        ASSERT_EQ(results[2], results[0]);
-        ASSERT_EQ(carried[1], carried[0]);
-        ASSERT_EQ(carried[2], carried[0]);
+        });
     }
 }
 

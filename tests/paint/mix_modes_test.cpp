@@ -52,15 +52,16 @@ TEST(MixModes, WorkedEdgeValues) {
     // darken at amount 0 is the plain source at 255/256, whatever d is.
     for (std::uint32_t d : {0u, 0x1234u, 0xFFFFu})
         EXPECT_EQ(BrushMix(35, Grey(d), Grey(0x8000), Params(0)).R, (255u * 0x8000) >> 8);
-    EXPECT_EQ(mix::Dodge(0x8000, 0xFFFE), 0xFFFFu);  // 2^31 before the limit
-    EXPECT_EQ(mix::Dodge(0x1234, 0xFFFF), 0xFFFFu);
-    EXPECT_EQ(mix::Burn(0, 1), 0u);
-    EXPECT_EQ(mix::Burn(0x1234, 0), 0u);
-    EXPECT_EQ(mix::Reflect(0x8000, 0xFFFF), 0xFFFFu);
-    EXPECT_EQ(mix::Glow(0xFFFF, 0x10), 0xFFFFu);
-    EXPECT_EQ(mix::Negation(0xFFFF, 0xFFFF), 0u);
-    EXPECT_EQ(mix::Subtract(0x100, 0x200), 0u);
-    EXPECT_EQ(mix::Add(0xFFFF, 0xFFFF), 0xFFFFu);
+    // The shared rules take the source first: (x, d).
+    EXPECT_EQ(kit::rules::Dodge(0xFFFE, 0x8000), 0xFFFFu);  // 2^31 before the limit
+    EXPECT_EQ(kit::rules::Dodge(0xFFFF, 0x1234), 0xFFFFu);
+    EXPECT_EQ(kit::rules::Burn(1, 0), 0u);
+    EXPECT_EQ(kit::rules::Burn(0, 0x1234), 0u);
+    EXPECT_EQ(kit::rules::Reflect(0xFFFF, 0x8000), 0xFFFFu);
+    EXPECT_EQ(kit::rules::Glow(0x10, 0xFFFF), 0xFFFFu);
+    EXPECT_EQ(kit::rules::Negation(0xFFFF, 0xFFFF), 0u);
+    EXPECT_EQ(kit::rules::Subtract(0x200, 0x100), 0u);
+    EXPECT_EQ(kit::rules::Add(0xFFFF, 0xFFFF), 0xFFFFu);
     // normal passes the source through exactly, alpha included.
     const MixResult n = BrushMix(32, Grey(1), MixPixel{1, 2, 3, 4}, Params(0));
     EXPECT_EQ((std::array{n.R, n.G, n.B, n.As}), (std::array<std::uint32_t, 4>{1, 2, 3, 4}));

@@ -37,6 +37,11 @@ bool ReadHeader(png_structp png, png_infop info, int maxSide, Header* h) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, static_cast<png_uint_32>(maxSide), static_cast<png_uint_32>(maxSide));
     png_set_chunk_malloc_max(png, 8u << 20);
+    // Text, palette suggestions and Exif are never read. libpng only warns when such a chunk
+    // claims more than the limit above and then allocates its whole length anyway (a 194-byte
+    // file asked for 976 MB), so they are skipped unread.
+    static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 5);
     png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
     png_read_info(png, info);
     png_get_IHDR(png, info, &h->width, &h->height, &h->bitDepth, &h->colorType, &h->interlace, nullptr, nullptr);

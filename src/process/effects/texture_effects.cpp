@@ -98,14 +98,15 @@ void SetOpaque(const kit::ImageView& picture) { SetAlphaRGBA32(picture.data, pic
 
 // An image-sized RGBA32 picture composited onto the current layer (not through the mask
 // plane), the layer's alpha kept.
-void CompositeOntoLayer(EffectContext& c, const kit::ImageView& picture, int kind, int opacity) {
+void CompositeOntoLayer(EffectContext& c, const kit::ImageView& picture, BlendKind kind, int opacity) {
     const int w = c.W(), h = c.H();
     kit::Buffer<std::uint16_t> plane = kit::Buffer<std::uint16_t>::Allocate(kit::ElementCount(w, h, 4));
     ConvertRGBA32ToRGBA64(picture.data, plane.data(), w, h);
     LayerSlot* slot = CurrentImageSlot(c.state());
     if (slot == nullptr) return;
     const ConstPlane64 source{plane.data(), w, h, static_cast<std::ptrdiff_t>(w) * 4};
-    CompositeLayer(source, 0, 0, w, h, ConstPlane64{}, ImageAreaOf(c.state(), *slot), kind, 0, opacity, 1);
+    CompositeLayer(source, 0, 0, w, h, ConstPlane64{}, ImageAreaOf(c.state(), *slot), static_cast<int>(kind), 0,
+                   opacity, 1);
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ void CharcoalSteps(EffectContext& c) {
     if (!run.RunOnImage(src)) return;
     kit::SwapRedBlue(src);
     InvertAlphaRGBA32(src.data, kit::ElementCount(c.W(), c.H()));
-    CompositeOntoLayer(c, src, kBlendKindDodge, 255);
+    CompositeOntoLayer(c, src, BlendKind::Dodge, 255);
     c.ReadLayerIntoSrc32();
     if (kit::MinimumFilter(src, c.Dst32(), Trunc(a.P3() * Single(0.2f)), 15)) c.Load32(c.Dst32().data);
 }
@@ -192,7 +193,8 @@ void TexturizeBumpSteps(EffectContext& c) {
     RunScriptCall(BumpCall(a), canvas->view, false);  // its outcome is not needed
     SetOpaque(canvas->view);
     if (c.state().mask.MaskActive != 0) ApplyMaskToAlpha(c.state(), canvas->view.data);
-    CompositeOntoLayer(c, canvas->view, a.F12 != 0 ? kBlendKindTexturize2 : kBlendKindTexturize, Trunc(a.P4() * 2.55));
+    CompositeOntoLayer(c, canvas->view, a.F12 != 0 ? BlendKind::Texturize2 : BlendKind::Texturize,
+                       Trunc(a.P4() * 2.55));
 }
 
 // The layer displaced by the grey of the tiled texture: each pixel samples the point P1 (g -

@@ -6,9 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#  include <emmintrin.h>
-#endif
 
 #include "kit/buffer.h"
 #include "kit/executor.h"
@@ -73,33 +70,9 @@ inline std::uint8_t Bilerp(std::uint32_t a, std::uint32_t b, std::uint32_t c, st
     return static_cast<std::uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
 }
 
-// Bilerp of all four bytes of four 4-byte taps at once, each byte exactly as Bilerp gives it.
-#if defined(__SSE2__)
-// Each channel's pair of taps is one pair of 16-bit lanes, blended across by one multiply-add.
-// The two row results (up to 65280) do not fit a signed 16-bit lane, so they are split into
-// their high and low bytes, each blended down by one more multiply-add:
-// top (256 - fy) + bottom fy = 256 (high bytes' blend) + (low bytes' blend).
-inline void Bilerp4(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, const std::uint8_t* d,
-                    std::uint32_t fx, std::uint32_t fy, std::uint8_t* out) {
-    std::int32_t wa, wb, wc, wd;
-    std::memcpy(&wa, a, 4), std::memcpy(&wb, b, 4), std::memcpy(&wc, c, 4), std::memcpy(&wd, d, 4);
-    const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi32(0xFF);
-    const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(wa), _mm_cvtsi32_si128(wb)), zero);
-    const __m128i cd = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(wc), _mm_cvtsi32_si128(wd)), zero);
-    const __m128i wx = _mm_set1_epi32(static_cast<std::int32_t>(fx << 16 | (256 - fx)));
-    const __m128i wy = _mm_set1_epi32(static_cast<std::int32_t>(fy << 16 | (256 - fy)));
-    const __m128i top = _mm_madd_epi16(ab, wx), bottom = _mm_madd_epi16(cd, wx);
-    const __m128i high = _mm_or_si128(_mm_srli_epi32(top, 8), _mm_slli_epi32(_mm_srli_epi32(bottom, 8), 16));
-    const __m128i low = _mm_or_si128(_mm_and_si128(top, lowByte), _mm_slli_epi32(_mm_and_si128(bottom, lowByte), 16));
-    const __m128i sum = _mm_add_epi32(
-        _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(high, wy), 8), _mm_madd_epi16(low, wy)), _mm_set1_epi32(32768));
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(sum, 16), zero), zero);
-    const std::int32_t w = _mm_cvtsi128_si32(bytes);
-    std::memcpy(out, &w, 4);
-}
-#else
-// Bytes 0 and 2 (and 1 and 3) travel in the two 32-bit halves of a 64-bit word. Every sum
-// stays below 2^24, so no half carries into the other.
+// Bilerp of all four bytes of four 4-byte taps at once: bytes 0 and 2 (and 1 and 3) travel in
+// the two 32-bit halves of a 64-bit word. Every sum stays below 2^24, so no half carries into
+// the other, and each byte comes out exactly as Bilerp gives it.
 inline std::uint64_t EvenBytes(std::uint32_t w) {
     return (w & 0xFFu) | (static_cast<std::uint64_t>((w >> 16) & 0xFFu) << 32);
 }
@@ -123,7 +96,6 @@ inline void Bilerp4(const std::uint8_t* a, const std::uint8_t* b, const std::uin
         static_cast<std::uint32_t>(((odd >> 32) & 0xFF) << 24);
     std::memcpy(out, &w, 4);
 }
-#endif
 
 // Held by value, and copied into each row's loop: the output bytes written there could
 // otherwise alias the picture's fields, which would then be read again for every pixel.

@@ -20,8 +20,8 @@ void EffectContext::Load32(const std::uint8_t* rgba) {
     const LayerSlot* slot = s_.layers.CurrentSlot;
     if (slot == nullptr) return;
     // The picture is image-sized; a larger layer takes only the image's area of it.
-    LoadRGBA32Layer(s_, rgba, static_cast<std::ptrdiff_t>(a_.W) * 4, s_.layers.CurrentLayer, std::min(slot->Width, a_.W),
-                    std::min(slot->Height, a_.H), 1);
+    LoadRGBA32Layer(s_, rgba, static_cast<std::ptrdiff_t>(a_.W) * 4, s_.layers.CurrentLayer,
+                    std::min(slot->Width, a_.W), std::min(slot->Height, a_.H), 1);
 }
 
 void EffectContext::Load24(const std::uint8_t* rgb) { LoadRGB24(s_, rgb, static_cast<std::ptrdiff_t>(a_.W) * 3); }

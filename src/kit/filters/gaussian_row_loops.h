@@ -1,0 +1,112 @@
+// One output row of the exact Gaussian kernel, written once and built per level
+// (gaussian_row_scalar.cpp, gaussian_row_avx2.cpp) as plain loops the compiler vectorises:
+// the weighted sum down the columns into a float line, its ends extended, then the weighted
+// sum along it, rounded into the destination. The kernel is symmetric, so each weight takes
+// the pair of values at its distance on both sides. Each sum stays in a register across all
+// the weights; every value sees the weights in the same order and the same single-precision
+// operations, so every build gives the same bits.
+#pragma once
+
+#include <cstring>
+
+#include "kit/filters/gaussian_row_kernels.h"
+
+namespace orv::kit::gaussian_rows {
+namespace {
+
+// Vectors of the compiler's own types: each level's build gives them its registers (eight
+// lanes in one AVX register, four in an SSE2 or NEON one or in scalars elsewhere), and every
+// operation is the same single-precision one lane by lane.
+#if defined(__AVX__)
+constexpr std::size_t kLanes = 8;
+#else
+constexpr std::size_t kLanes = 4;
+#endif
+using FV = float __attribute__((vector_size(kLanes * 4)));
+using IV = std::int32_t __attribute__((vector_size(kLanes * 4)));
+using BV = std::uint8_t __attribute__((vector_size(kLanes)));
+constexpr std::size_t kBlock = 256;
+
+[[gnu::always_inline]] inline FV LoadF(const float* p) {
+    FV v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline FV Splat(float x) { return FV{} + x; }
+
+// floor(x + 0.5) held to 0..255, NaN to 0, as RoundToByte.
+[[gnu::always_inline]] inline std::uint8_t Round(float x) {
+    x += 0.5f;
+    x = x > 0.0f ? x : 0.0f;
+    x = x < 255.0f ? x : 255.0f;
+    return static_cast<std::uint8_t>(static_cast<int>(x));
+}
+[[gnu::always_inline]] inline void Round(FV x, std::uint8_t* out) {
+    x += 0.5f;
+    x = x > 0.0f ? x : FV{};
+    x = x < 255.0f ? x : Splat(255.0f);
+    const BV bytes = __builtin_convertvector(__builtin_convertvector(x, IV), BV);
+    std::memcpy(out, &bytes, sizeof bytes);
+}
+
+// The weighted sum along the line at value i (c points at the line's first real value).
+[[gnu::always_inline]] inline float Along(const RowJob& job, const float* c, std::size_t i) {
+    float sum = job.weights[0] * c[i];
+    for (int j = 1; j <= job.k; ++j) {
+        const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(j) * job.bpp;
+        sum += job.weights[j] * (c[static_cast<std::ptrdiff_t>(i) - d] + c[static_cast<std::ptrdiff_t>(i) + d]);
+    }
+    return sum;
+}
+[[gnu::always_inline]] inline FV AlongV(const RowJob& job, const float* c, std::size_t i) {
+    FV sum = Splat(job.weights[0]) * LoadF(c + i);
+    for (int j = 1; j <= job.k; ++j) {
+        const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(j) * job.bpp;
+        sum += Splat(job.weights[j]) *
+            (LoadF(c + static_cast<std::ptrdiff_t>(i) - d) + LoadF(c + static_cast<std::ptrdiff_t>(i) + d));
+    }
+    return sum;
+}
+
+void Row(const RowJob& job) {
+    const int k = job.k, bpp = job.bpp;
+    const std::size_t n = job.values;
+    float* centre = job.line + static_cast<std::size_t>(k) * bpp;
+    // Down the columns a block at a time: the compiler widens the bytes well in this form,
+    // and the block's partial sums stay in the first cache across the weights.
+    for (std::size_t first = 0; first < n; first += kBlock) {
+        const std::size_t count = n - first < kBlock ? n - first : kBlock;
+        float* sum = centre + first;
+        const std::uint8_t* middle = job.rows[k] + first;
+        const float w0 = job.weights[0];
+        for (std::size_t i = 0; i < count; ++i) sum[i] = w0 * middle[i];
+        for (int j = 1; j <= k; ++j) {
+            const std::uint8_t* above = job.rows[k - j] + first;
+            const std::uint8_t* below = job.rows[k + j] + first;
+            const float wj = job.weights[j];
+            for (std::size_t i = 0; i < count; ++i) sum[i] += wj * static_cast<float>(above[i] + below[i]);
+        }
+    }
+    for (int x = 0; x < k; ++x)
+        for (int c = 0; c < bpp; ++c) {
+            job.line[static_cast<std::size_t>(x) * bpp + c] = centre[c];
+            centre[n + static_cast<std::size_t>(x) * bpp + c] = centre[n - bpp + c];
+        }
+    // Along the line with each sum in a register across the weights, two vectors at a time.
+    std::uint8_t* out = job.out;
+    std::size_t i = 0;
+    if (job.mask == (1 << bpp) - 1) {
+        for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+            const FV a = AlongV(job, centre, i), b = AlongV(job, centre, i + kLanes);
+            Round(a, out + i);
+            Round(b, out + i + kLanes);
+        }
+        for (; i < n; ++i) out[i] = Round(Along(job, centre, i));
+        return;
+    }
+    for (i = 0; i < n; ++i)
+        if (job.mask >> (i % static_cast<std::size_t>(bpp)) & 1) out[i] = Round(Along(job, centre, i));
+}
+
+}  // namespace
+}  // namespace orv::kit::gaussian_rows

@@ -29,19 +29,21 @@ struct PictureShape {
     int width, height, bpp;
 };
 
-inline std::vector<PictureShape> KernelTestShapes() {
+// greyAllowed: one-byte pictures too (some filters take only 3 and 4 bytes a pixel).
+inline std::vector<PictureShape> KernelTestShapes(bool greyAllowed = true) {
     std::vector<PictureShape> shapes;
     for (int bpp : {1, 3, 4})
-        for (int width : {1, 2, 3, 7, 8, 9, 17, 33, 61, 130})
-            for (int height : {1, 2, 5, 23}) shapes.push_back({width, height, bpp});
+        if (bpp > 1 || greyAllowed)
+            for (int width : {1, 2, 3, 7, 8, 9, 17, 33, 61, 130})
+                for (int height : {1, 2, 5, 23}) shapes.push_back({width, height, bpp});
     return shapes;
 }
 
 // filter(in, out) at every level against the scalar build, over every shape; the output
 // starts filled with a pattern, so that bytes a level leaves unwritten show.
 inline void ExpectEveryLevelGivesTheScalarBytes(
-    const std::function<void(const kit::ImageView& in, const kit::ImageView& out)>& filter) {
-    for (const PictureShape& s : KernelTestShapes()) {
+    const std::function<void(const kit::ImageView& in, const kit::ImageView& out)>& filter, bool greyAllowed = true) {
+    for (const PictureShape& s : KernelTestShapes(greyAllowed)) {
         const int rowBytes = s.width * s.bpp + 3;  // a stride past the row's end
         std::vector<std::uint8_t> in =
             NoisePicture(static_cast<std::size_t>(rowBytes) * s.height, 7u * s.width + s.height);

@@ -3,7 +3,7 @@
 // the weighted sum down the columns into a float line, its ends extended, then the weighted
 // sum along it, rounded into the destination. The kernel is symmetric, so each weight takes
 // the pair of values at its distance on both sides. Each sum stays in a register across all
-// the weights; every value sees the weights in the same order and the same single-precision
+// the weights, in both passes; every value sees the weights in the same order and the same single-precision
 // operations, so every build gives the same bits.
 #pragma once
 
@@ -17,7 +17,21 @@ namespace {
 
 using namespace float_lanes;
 
-constexpr std::size_t kBlock = 256;
+// The weighted sum down the columns at value i.
+[[gnu::always_inline]] inline float Down(const RowJob& job, std::size_t i) {
+    const int k = job.k;
+    float sum = job.weights[0] * job.rows[k][i];
+    for (int j = 1; j <= k; ++j) sum += job.weights[j] * static_cast<float>(job.rows[k - j][i] + job.rows[k + j][i]);
+    return sum;
+}
+[[gnu::always_inline]] inline FV DownV(const RowJob& job, std::size_t i) {
+    const int k = job.k;
+    FV sum = Splat(job.weights[0]) * __builtin_convertvector(LoadBytes(job.rows[k] + i), FV);
+    for (int j = 1; j <= k; ++j)
+        sum += Splat(job.weights[j]) *
+            __builtin_convertvector(LoadBytes(job.rows[k - j] + i) + LoadBytes(job.rows[k + j] + i), FV);
+    return sum;
+}
 
 // The weighted sum along the line at value i (c points at the line's first real value).
 [[gnu::always_inline]] inline float Along(const RowJob& job, const float* c, std::size_t i) {
@@ -42,29 +56,25 @@ void Row(const RowJob& job) {
     const int k = job.k, bpp = job.bpp;
     const std::size_t n = job.values;
     float* centre = job.line + static_cast<std::size_t>(k) * bpp;
-    // Down the columns a block at a time: the compiler widens the bytes well in this form,
-    // and the block's partial sums stay in the first cache across the weights.
-    for (std::size_t first = 0; first < n; first += kBlock) {
-        const std::size_t count = n - first < kBlock ? n - first : kBlock;
-        float* sum = centre + first;
-        const std::uint8_t* middle = job.rows[k] + first;
-        const float w0 = job.weights[0];
-        for (std::size_t i = 0; i < count; ++i) sum[i] = w0 * middle[i];
-        for (int j = 1; j <= k; ++j) {
-            const std::uint8_t* above = job.rows[k - j] + first;
-            const std::uint8_t* below = job.rows[k + j] + first;
-            const float wj = job.weights[j];
-            for (std::size_t i = 0; i < count; ++i) sum[i] += wj * static_cast<float>(above[i] + below[i]);
-        }
+    // Down the columns, four vectors at a time so that four sums are in flight.
+    std::size_t i = 0;
+    for (; i + 4 * kLanes <= n; i += 4 * kLanes) {
+        const FV a = DownV(job, i), b = DownV(job, i + kLanes), c = DownV(job, i + 2 * kLanes),
+                 d = DownV(job, i + 3 * kLanes);
+        std::memcpy(centre + i, &a, sizeof a);
+        std::memcpy(centre + i + kLanes, &b, sizeof b);
+        std::memcpy(centre + i + 2 * kLanes, &c, sizeof c);
+        std::memcpy(centre + i + 3 * kLanes, &d, sizeof d);
     }
+    for (; i < n; ++i) centre[i] = Down(job, i);
     for (int x = 0; x < k; ++x)
         for (int c = 0; c < bpp; ++c) {
             job.line[static_cast<std::size_t>(x) * bpp + c] = centre[c];
             centre[n + static_cast<std::size_t>(x) * bpp + c] = centre[n - bpp + c];
         }
-    // Along the line with each sum in a register across the weights, two vectors at a time.
+    // Along the line, two vectors at a time.
     std::uint8_t* out = job.out;
-    std::size_t i = 0;
+    i = 0;
     if (job.mask == (1 << bpp) - 1) {
         for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
             const FV a = AlongV(job, centre, i), b = AlongV(job, centre, i + kLanes);

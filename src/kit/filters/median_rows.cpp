@@ -62,20 +62,26 @@ void MedianByNetwork(const ImageView& source, int r, std::uint8_t* result) {
     const std::size_t paddedValues = (static_cast<std::size_t>(w) + 2 * r) * bpp;
     constexpr std::size_t kChunk = 512;
     ParallelFor(h, 4, [&](int begin, int end) {
+        // The window's rows, each padded once: slot (y + j) % side holds source row y + j - r
+        // (edges extended), so moving down a row pads only the row that comes in.
         std::vector<std::uint8_t> padded(paddedValues * side);
         std::vector<std::uint8_t> values(vectorRow ? 0 : kChunk * n);
         std::array<const std::uint8_t*, 5> paddedRows{};
-        for (int j = 0; j < side; ++j) paddedRows[static_cast<std::size_t>(j)] = padded.data() + j * paddedValues;
-        for (int y = begin; y < end; ++y) {
-            for (int j = 0; j < side; ++j) {
-                const std::uint8_t* s = source.row(ClampIndex(y + j - r, h));
-                std::uint8_t* p = padded.data() + j * paddedValues;
-                for (int x = 0; x < r; ++x) {
-                    std::memcpy(p + x * bpp, s, static_cast<std::size_t>(bpp));
-                    std::memcpy(p + (r + w + x) * bpp, s + rowValues - bpp, static_cast<std::size_t>(bpp));
-                }
-                std::memcpy(p + r * bpp, s, rowValues);
+        auto pad = [&](int slotRow) {
+            const std::uint8_t* s = source.row(ClampIndex(slotRow - r, h));
+            std::uint8_t* p = padded.data() + static_cast<std::size_t>(slotRow % side) * paddedValues;
+            for (int x = 0; x < r; ++x) {
+                std::memcpy(p + x * bpp, s, static_cast<std::size_t>(bpp));
+                std::memcpy(p + (r + w + x) * bpp, s + rowValues - bpp, static_cast<std::size_t>(bpp));
             }
+            std::memcpy(p + r * bpp, s, rowValues);
+        };
+        for (int j = 0; j < side - 1; ++j) pad(begin + j);
+        for (int y = begin; y < end; ++y) {
+            pad(y + side - 1);
+            for (int j = 0; j < side; ++j)
+                paddedRows[static_cast<std::size_t>(j)] =
+                    padded.data() + static_cast<std::size_t>((y + j) % side) * paddedValues;
             std::uint8_t* out = result + static_cast<std::size_t>(y) * rowValues;
             if (vectorRow) {
                 vectorRow(paddedRows.data(), r, rowValues, bpp, out);
@@ -86,7 +92,7 @@ void MedianByNetwork(const ImageView& source, int r, std::uint8_t* result) {
                 for (int j = 0; j < side; ++j)
                     for (int i = 0; i < side; ++i)
                         std::memcpy(values.data() + (j * side + i) * kChunk,
-                                    padded.data() + j * paddedValues + first + i * bpp, count);
+                                    paddedRows[static_cast<std::size_t>(j)] + first + i * bpp, count);
                 for (int step = 0; step < network.count; ++step) {
                     const median_network::Exchange& e = network.steps[static_cast<std::size_t>(step)];
                     std::uint8_t* a = values.data() + e.low * kChunk;

@@ -11,8 +11,8 @@
 //
 // A linear path has the same offsets from every pixel, so its bilinear samples add up to one
 // small kernel of weighted pixel offsets, applied a whole row at a time in the SIMD layer
-// (motion_row_loops.h); the spin and zoom
-// paths change from pixel to pixel and are sampled one by one.
+// (motion_row_loops.h); the spin and zoom paths change from pixel to pixel and are sampled one
+// by one.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -92,11 +92,15 @@ void LinearBlur(const ImageView& source, const ImageView& destination, float len
     const std::size_t rowValues = static_cast<std::size_t>(w) * bpp;
     const std::size_t paddedValues = (static_cast<std::size_t>(w) + 2 * reach) * bpp;
     std::vector<float> weights;
-    for (const Tap& t : taps) weights.push_back(t.weight);
+    std::vector<int> rowOffsets;  // the taps' distinct row offsets
+    for (const Tap& t : taps) {
+        weights.push_back(t.weight);
+        if (std::find(rowOffsets.begin(), rowOffsets.end(), t.dy) == rowOffsets.end()) rowOffsets.push_back(t.dy);
+    }
     const motion_rows::RowFn row = kMotionRow();
     ParallelFor(h, 8, [&](int begin, int end) {
         // One padded float line per source row the taps reach, and the row's own values.
-        std::vector<float> lines(paddedValues * taps.size()), own(rowValues);
+        std::vector<float> lines(paddedValues * rowOffsets.size()), own(rowValues);
         std::vector<int> lineRows;
         std::vector<const float*> tapStarts(taps.size());
         for (int y = begin; y < end; ++y) {

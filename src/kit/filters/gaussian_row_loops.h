@@ -1,10 +1,10 @@
 // One output row of the exact Gaussian kernel, written once and built per level
-// (gaussian_row_scalar.cpp, gaussian_row_avx2.cpp) as plain loops the compiler vectorises:
-// the weighted sum down the columns into a float line, its ends extended, then the weighted
-// sum along it, rounded into the destination. The kernel is symmetric, so each weight takes
-// the pair of values at its distance on both sides. Each sum stays in a register across all
-// the weights, in both passes; every value sees the weights in the same order and the same single-precision
-// operations, so every build gives the same bits.
+// (gaussian_row_scalar.cpp, gaussian_row_avx2.cpp) on the vectors of float_lanes.h: the
+// weighted sum down the columns into a float line, its ends extended, then the weighted sum
+// along it, rounded into the destination. The kernel is symmetric, so each weight takes the
+// pair of values at its distance on both sides. Each sum stays in a register across all the
+// weights, in both passes; every value sees the weights in the same order and the same
+// single-precision operations, so every build gives the same bits.
 #pragma once
 
 #include <cstring>

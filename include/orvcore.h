@@ -87,7 +87,8 @@ ORV_EXPORT void ORV_CALL ORV_SetRandomSeed(uint32_t seed);
 
 /* Makes the slot hold a width x height plane of transparent white (0xFFFF, 0xFFFF, 0xFFFF, 0)
  * and returns 1; a plane of another size is replaced. 0 for a layer number outside 0..63, a
- * negative size, or a failed allocation ("CreateLayer Excpt"; the slot is then empty). */
+ * negative size, or a failed allocation ("CreateLayer Excpt"; the slot is then empty). A width
+ * of 2^29 or more fails as an allocation does, on every platform. */
 ORV_EXPORT int32_t ORV_CALL ORV_CreateLayer(int32_t layer, int32_t width, int32_t height);
 /* Releases the slot's plane; size and options stay. */
 ORV_EXPORT void ORV_CALL ORV_DeleteLayer(int32_t layer);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -43,9 +44,12 @@ int CreateLayer(EngineState& s, int layer, int width, int height) {
     LayerSlot* slot = SlotOrNone(s, layer);
     if (slot == nullptr) return 0;
     if (width < 0 || height < 0) return 0;
-    // A size too large to count fails as an allocation does, and leaves the slot empty too.
+    // A size too large to count fails as an allocation does, and leaves the slot empty too;
+    // so does a row whose length in values does not fit RowLength (2^29 pixels or more, which
+    // a 32-bit build could not allocate either).
     std::size_t values = 0;
     try {
+        if (width > std::numeric_limits<int>::max() / 4) throw std::bad_alloc();
         values = kit::ElementCount(width, height, 4);
     } catch (const std::bad_alloc&) {
         slot->Pixels.reset();
@@ -57,7 +61,7 @@ int CreateLayer(EngineState& s, int layer, int width, int height) {
     if (slot->HasPlane() && slot->PixelCapacity() != pixels) slot->Pixels.reset();
     slot->Width = width;
     slot->Height = height;
-    slot->RowLength = static_cast<int>(static_cast<std::int64_t>(width) * 4);
+    slot->RowLength = width * 4;
     if (!slot->HasPlane()) slot->Pixels = kit::Buffer<std::uint16_t>::Allocate(values);
     std::uint16_t* p = slot->Pixels.data();
     for (std::size_t i = 0; i < values; i += 4) {

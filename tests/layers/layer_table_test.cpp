@@ -39,10 +39,12 @@ TEST_F(LayerTable, CreateLayerOnAnOccupiedSlotReusesAndClearsItsPlane) {
     EXPECT_EQ(state().layers.Layers[1].PixelCapacity(), 600u);
 }
 
-// Too large to allocate, or even to count in bytes: the slot ends empty either way.
+// Too large to allocate, to count in bytes, or for its row length to fit an int: the slot ends
+// empty either way.
 TEST_F(LayerTable, ALayerTooLargeToAllocateFailsCleanlyAndLeavesTheSlotEmpty) {
     ORV_CreateImage(nullptr, 10, 10, 8, 0);
-    for (const auto& [width, height] : {std::pair{1 << 20, 1 << 20}, std::pair{INT32_MAX, INT32_MAX}}) {
+    for (const auto& [width, height] :
+         {std::pair{1 << 20, 1 << 20}, std::pair{INT32_MAX, INT32_MAX}, std::pair{1 << 29, 1}}) {
         SCOPED_TRACE(width);
         ORV_SetLastError("");
         ASSERT_EQ(ORV_CreateLayer(2, 10, 10), 1);

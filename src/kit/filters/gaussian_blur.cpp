@@ -1,7 +1,7 @@
 // Gaussian blur of standard deviation sigma pixels, edges extended.
 //
 // Below sigma 3 the exact kernel, cut at ceil(3 sigma) and renormalised, is applied down the
-// columns and then along the row, one output row at a time. From sigma 3 on, the cost of that
+// columns and then along the row, one output row at a time, in the SIMD layer. From sigma 3 on, the cost of that
 // kernel grows with sigma, so a third-order recursive filter takes over (Young and van Vliet's
 // coefficients, with Triggs and Sdika's exact conditions at the far end of each line, so that
 // an extended edge comes out as it would from the infinite filter): a forward and a backward
@@ -17,14 +17,21 @@
 #include "kit/buffer.h"
 #include "kit/executor.h"
 #include "kit/filters/filters.h"
+#include "kit/filters/gaussian_row_kernels.h"
 #include "kit/filters/window_sums.h"
 #include "kit/picture_checks.h"
+#include "kit/simd/kernel.h"
 
 namespace orv::kit {
 
 namespace {
 
 constexpr double kRecursiveFrom = 3.0;
+
+constexpr simd::Kernel<gaussian_rows::RowFn> kGaussianRow({
+    .scalar = &gaussian_rows::GaussianRowScalar,
+    .avx2 = ORV_SIMD_X86_BUILD(&gaussian_rows::GaussianRowAvx2),
+});
 
 std::vector<float> KernelOf(double sigma) {
     const int k = static_cast<int>(std::ceil(3.0 * sigma));
@@ -56,41 +63,25 @@ inline std::uint16_t To16(float v) {
     return static_cast<std::uint16_t>(static_cast<int>(v));
 }
 
-// The exact kernel: for each output row, the weighted sum of the rows around it into a float
-// line (edge-padded), then the weighted sum along that line; each tap is one pass over the
-// whole row, which vectorises.
+// The exact kernel, one output row at a time (gaussian_row_loops.h).
 void ExactKernel(const ImageView& source, const ImageView& destination, double sigma, int mask) {
     const std::vector<float> kernel = KernelOf(sigma);
     const int k = static_cast<int>(kernel.size() / 2);
     const int bpp = source.bytesPerPixel, w = source.width, h = source.height;
-    const std::size_t rowValues = static_cast<std::size_t>(w) * bpp;
+    const gaussian_rows::RowFn row = kGaussianRow();
     ParallelFor(h, 8, [&](int begin, int end) {
-        std::vector<float> line((static_cast<std::size_t>(w) + 2 * k) * bpp), sum(rowValues);
+        std::vector<float> line((static_cast<std::size_t>(w) + 2 * k) * bpp);
+        std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(2 * k + 1));
         for (int y = begin; y < end; ++y) {
-            // The kernel is symmetric: each weight takes the pair of rows (and of values) at
-            // its distance on both sides.
-            float* centre = line.data() + static_cast<std::size_t>(k) * bpp;
-            const std::uint8_t* middle = source.row(y);
-            for (std::size_t i = 0; i < rowValues; ++i) centre[i] = kernel[static_cast<std::size_t>(k)] * middle[i];
-            for (int j = 1; j <= k; ++j) {
-                const std::uint8_t* above = source.row(ClampIndex(y - j, h));
-                const std::uint8_t* below = source.row(ClampIndex(y + j, h));
-                const float wj = kernel[static_cast<std::size_t>(k + j)];
-                for (std::size_t i = 0; i < rowValues; ++i) centre[i] += wj * static_cast<float>(above[i] + below[i]);
-            }
-            for (int x = 0; x < k; ++x)
-                for (int c = 0; c < bpp; ++c) {
-                    line[static_cast<std::size_t>(x) * bpp + c] = centre[c];
-                    centre[rowValues + static_cast<std::size_t>(x) * bpp + c] = centre[rowValues - bpp + c];
-                }
-            for (std::size_t i = 0; i < rowValues; ++i) sum[i] = kernel[static_cast<std::size_t>(k)] * centre[i];
-            for (int j = 1; j <= k; ++j) {
-                const float wj = kernel[static_cast<std::size_t>(k + j)];
-                const float* left = centre - static_cast<std::ptrdiff_t>(j) * bpp;
-                const float* right = centre + static_cast<std::ptrdiff_t>(j) * bpp;
-                for (std::size_t i = 0; i < rowValues; ++i) sum[i] += wj * (left[i] + right[i]);
-            }
-            WriteRow(sum.data(), destination.row(y), rowValues, bpp, mask);
+            for (int j = -k; j <= k; ++j) rows[static_cast<std::size_t>(j + k)] = source.row(ClampIndex(y + j, h));
+            row({.rows = rows.data(),
+                 .weights = kernel.data() + k,
+                 .k = k,
+                 .bpp = bpp,
+                 .mask = mask,
+                 .values = static_cast<std::size_t>(w) * bpp,
+                 .line = line.data(),
+                 .out = destination.row(y)});
         }
     });
 }

@@ -6,11 +6,19 @@
 #include <vector>
 
 #include "kit/executor.h"
+#include "kit/filters/median_network.h"
+#include "kit/filters/median_row_kernels.h"
 #include "kit/filters/window_sums.h"
+#include "kit/simd/kernel.h"
 
 namespace orv::kit {
 
 namespace {
+
+constexpr simd::Kernel<median_network::MedianRowFn> kMedianRow({
+    .sse2 = ORV_SIMD_X86_BUILD(&median_network::MedianRowSse2),
+    .avx2 = ORV_SIMD_X86_BUILD(&median_network::MedianRowAvx2),
+});
 
 // One channel's window histogram with its median kept up to date.
 struct SlidingMedian {
@@ -40,72 +48,53 @@ struct SlidingMedian {
     }
 };
 
-// One step of a selection network: the smaller of two values to `low`, the larger to `high`,
-// or only the one of them that a later step reads.
-struct Exchange {
-    int low, high;
-    bool keepLow, keepHigh;
-};
-
-// Batcher's odd-even merge sort for n values (the steps that would touch a value past n are
-// left out, as if those were larger than all), cut back to the steps that the middle value
-// depends on.
-std::vector<Exchange> MedianNetwork(int n) {
-    int size = 1;
-    while (size < n) size <<= 1;
-    std::vector<Exchange> sort;
-    for (int p = 1; p < size; p <<= 1)
-        for (int k = p; k >= 1; k >>= 1)
-            for (int j = k % p; j + k < size; j += 2 * k)
-                for (int i = 0; i < k && i + j + k < size; ++i)
-                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p) && i + j + k < n)
-                        sort.push_back({i + j, i + j + k, true, true});
-    std::vector<bool> needed(static_cast<std::size_t>(n), false);
-    needed[static_cast<std::size_t>(n / 2)] = true;
-    std::vector<Exchange> kept;
-    for (auto e = sort.rbegin(); e != sort.rend(); ++e) {
-        Exchange x = *e;
-        x.keepLow = needed[static_cast<std::size_t>(x.low)];
-        x.keepHigh = needed[static_cast<std::size_t>(x.high)];
-        if (!x.keepLow && !x.keepHigh) continue;
-        needed[static_cast<std::size_t>(x.low)] = needed[static_cast<std::size_t>(x.high)] = true;
-        kept.push_back(x);
-    }
-    std::reverse(kept.begin(), kept.end());
-    return kept;
-}
-
-// Small windows (up to 5 x 5): every window's values through the selection network, a row
-// chunk at a time, each step one pass of minima or maxima over the chunk, which vectorises.
+// Small windows (up to 5 x 5): every window's values through the selection network, a row at
+// a time in the vector kernel, or where there is none a row chunk at a time, each step one pass
+// of minima or maxima over the chunk, which the compiler vectorises.
 void MedianByNetwork(const ImageView& source, int r, std::uint8_t* result) {
     const int w = source.width, h = source.height, bpp = source.bytesPerPixel, side = 2 * r + 1;
     const int n = side * side;
-    static const std::vector<Exchange> networks[3] = {MedianNetwork(1), MedianNetwork(9), MedianNetwork(25)};
-    const std::vector<Exchange>& network = networks[r];
+    const median_network::Network& network = r == 0 ? median_network::kMedianNetwork<0>
+        : r == 1                                    ? median_network::kMedianNetwork<1>
+                                                    : median_network::kMedianNetwork<2>;
+    const median_network::MedianRowFn vectorRow = r == 0 || bpp > 4 ? nullptr : kMedianRow();
     const std::size_t rowValues = static_cast<std::size_t>(w) * bpp;
     const std::size_t paddedValues = (static_cast<std::size_t>(w) + 2 * r) * bpp;
     constexpr std::size_t kChunk = 512;
     ParallelFor(h, 4, [&](int begin, int end) {
+        // The window's rows, each padded once: slot (y + j) % side holds source row y + j - r
+        // (edges extended), so moving down a row pads only the row that comes in.
         std::vector<std::uint8_t> padded(paddedValues * side);
-        std::vector<std::uint8_t> values(kChunk * n);
-        for (int y = begin; y < end; ++y) {
-            for (int j = 0; j < side; ++j) {
-                const std::uint8_t* s = source.row(ClampIndex(y + j - r, h));
-                std::uint8_t* p = padded.data() + j * paddedValues;
-                for (int x = 0; x < r; ++x) {
-                    std::memcpy(p + x * bpp, s, static_cast<std::size_t>(bpp));
-                    std::memcpy(p + (r + w + x) * bpp, s + rowValues - bpp, static_cast<std::size_t>(bpp));
-                }
-                std::memcpy(p + r * bpp, s, rowValues);
+        std::vector<std::uint8_t> values(vectorRow ? 0 : kChunk * n);
+        std::array<const std::uint8_t*, 5> paddedRows{};
+        auto pad = [&](int slotRow) {
+            const std::uint8_t* s = source.row(ClampIndex(slotRow - r, h));
+            std::uint8_t* p = padded.data() + static_cast<std::size_t>(slotRow % side) * paddedValues;
+            for (int x = 0; x < r; ++x) {
+                std::memcpy(p + x * bpp, s, static_cast<std::size_t>(bpp));
+                std::memcpy(p + (r + w + x) * bpp, s + rowValues - bpp, static_cast<std::size_t>(bpp));
             }
+            std::memcpy(p + r * bpp, s, rowValues);
+        };
+        for (int j = 0; j < side - 1; ++j) pad(begin + j);
+        for (int y = begin; y < end; ++y) {
+            pad(y + side - 1);
+            for (int j = 0; j < side; ++j)
+                paddedRows[static_cast<std::size_t>(j)] =
+                    padded.data() + static_cast<std::size_t>((y + j) % side) * paddedValues;
             std::uint8_t* out = result + static_cast<std::size_t>(y) * rowValues;
+            if (vectorRow) {
+                vectorRow(paddedRows.data(), r, rowValues, bpp, out);
+                continue;
+            }
             for (std::size_t first = 0; first < rowValues; first += kChunk) {
                 const std::size_t count = std::min(kChunk, rowValues - first);
                 for (int j = 0; j < side; ++j)
                     for (int i = 0; i < side; ++i)
                         std::memcpy(values.data() + (j * side + i) * kChunk,
-                                    padded.data() + j * paddedValues + first + i * bpp, count);
-                for (const Exchange& e : network) {
+                                    paddedRows[static_cast<std::size_t>(j)] + first + i * bpp, count);
+                for (int step = 0; step < network.count; ++step) {
+                    const median_network::Exchange& e = network.steps[static_cast<std::size_t>(step)];
                     std::uint8_t* a = values.data() + e.low * kChunk;
                     std::uint8_t* b = values.data() + e.high * kChunk;
                     if (e.keepLow && e.keepHigh) {

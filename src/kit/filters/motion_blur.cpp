@@ -10,8 +10,9 @@
 // premultiplied, as every filter here).
 //
 // A linear path has the same offsets from every pixel, so its bilinear samples add up to one
-// small kernel of weighted pixel offsets, applied a whole row at a time; the spin and zoom
-// paths change from pixel to pixel and are sampled one by one.
+// small kernel of weighted pixel offsets, applied a whole row at a time in the SIMD layer
+// (motion_row_loops.h); the spin and zoom paths change from pixel to pixel and are sampled one
+// by one.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -19,8 +20,10 @@
 
 #include "kit/executor.h"
 #include "kit/filters/filters.h"
+#include "kit/filters/motion_row_kernels.h"
 #include "kit/filters/window_sums.h"
 #include "kit/picture_checks.h"
+#include "kit/simd/kernel.h"
 
 namespace orv::kit {
 
@@ -42,6 +45,11 @@ inline void AddSample(const ImageView& s, float x, float y, float* acc) {
 }
 
 inline int SamplesFor(float pathLength) { return static_cast<int>(std::ceil(std::max(0.0f, pathLength))) + 1; }
+
+constexpr simd::Kernel<motion_rows::RowFn> kMotionRow({
+    .scalar = &motion_rows::MotionRowScalar,
+    .avx2 = ORV_SIMD_X86_BUILD(&motion_rows::MotionRowAvx2),
+});
 
 struct Tap {
     int dx, dy;
@@ -82,33 +90,48 @@ void LinearBlur(const ImageView& source, const ImageView& destination, float len
     for (const Tap& t : taps) reach = std::max(reach, std::abs(t.dx));
     const int w = source.width, h = source.height, bpp = source.bytesPerPixel;
     const std::size_t rowValues = static_cast<std::size_t>(w) * bpp;
+    const std::size_t paddedValues = (static_cast<std::size_t>(w) + 2 * reach) * bpp;
+    std::vector<float> weights;
+    std::vector<int> rowOffsets;  // the taps' distinct row offsets
+    for (const Tap& t : taps) {
+        weights.push_back(t.weight);
+        if (std::find(rowOffsets.begin(), rowOffsets.end(), t.dy) == rowOffsets.end()) rowOffsets.push_back(t.dy);
+    }
+    const motion_rows::RowFn row = kMotionRow();
     ParallelFor(h, 8, [&](int begin, int end) {
-        std::vector<float> padded((static_cast<std::size_t>(w) + 2 * reach) * bpp), acc(rowValues);
+        // One padded float line per source row the taps reach, and the row's own values.
+        std::vector<float> lines(paddedValues * rowOffsets.size()), own(rowValues);
+        std::vector<int> lineRows;
+        std::vector<const float*> tapStarts(taps.size());
         for (int y = begin; y < end; ++y) {
-            std::fill(acc.begin(), acc.end(), 0.0f);
-            int paddedRow = -1;
-            for (const Tap& t : taps) {
-                const int sy = ClampIndex(y + t.dy, h);
-                if (sy != paddedRow) {  // taps of one row follow each other mostly
+            lineRows.clear();
+            for (std::size_t k = 0; k < taps.size(); ++k) {
+                const int sy = ClampIndex(y + taps[k].dy, h);
+                std::size_t line = 0;
+                while (line < lineRows.size() && lineRows[line] != sy) ++line;
+                float* padded = lines.data() + line * paddedValues;
+                if (line == lineRows.size()) {
+                    lineRows.push_back(sy);
                     const std::uint8_t* s = source.row(sy);
-                    float* row = padded.data() + static_cast<std::size_t>(reach) * bpp;
-                    for (std::size_t i = 0; i < rowValues; ++i) row[i] = s[i];
+                    float* r = padded + static_cast<std::size_t>(reach) * bpp;
+                    for (std::size_t i = 0; i < rowValues; ++i) r[i] = s[i];
                     for (int x = 1; x <= reach; ++x)
                         for (int c = 0; c < bpp; ++c) {
-                            row[-x * bpp + c] = row[c];
-                            row[rowValues + static_cast<std::size_t>(x - 1) * bpp + c] = row[rowValues - bpp + c];
+                            r[-x * bpp + c] = r[c];
+                            r[rowValues + static_cast<std::size_t>(x - 1) * bpp + c] = r[rowValues - bpp + c];
                         }
-                    paddedRow = sy;
                 }
-                const float* from = padded.data() + static_cast<std::ptrdiff_t>(reach + t.dx) * bpp;
-                for (std::size_t i = 0; i < rowValues; ++i) acc[i] += t.weight * from[i];
+                tapStarts[k] = padded + static_cast<std::ptrdiff_t>(reach + taps[k].dx) * bpp;
             }
             const std::uint8_t* s = source.row(y);
-            std::uint8_t* o = destination.row(y);
-            for (std::size_t i = 0; i < rowValues; ++i) {
-                const float v = s[i];
-                o[i] = RoundToByte(v + q * (acc[i] - v));
-            }
+            for (std::size_t i = 0; i < rowValues; ++i) own[i] = s[i];
+            row({.taps = tapStarts.data(),
+                 .weights = weights.data(),
+                 .tapCount = static_cast<int>(taps.size()),
+                 .values = rowValues,
+                 .source = own.data(),
+                 .mix = q,
+                 .out = destination.row(y)});
         }
     });
 }

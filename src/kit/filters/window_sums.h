@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "kit/executor.h"
@@ -37,6 +39,39 @@ struct Identity {
     }
 };
 
+// The running sums of a row of column sums padded with r copies of each end pixel, for `ch`
+// channels known when compiling, so that the running sums stay in registers (four channels
+// side by side in one vector register), and the middle needs no clamping.
+using FourU32 = std::uint32_t __attribute__((vector_size(16)));
+using FourU64 = std::uint64_t __attribute__((vector_size(32)));
+
+template <int ch, class Sum>
+void PrefixOfPaddedRow(const Sum* column, int w, int r, Sum* prefix) {
+    const Sum* last = column + static_cast<std::size_t>(w - 1) * ch;
+    Sum* p = prefix + ch;
+    if constexpr (ch == 4) {
+        static_assert(std::is_same_v<Sum, std::uint32_t> || std::is_same_v<Sum, std::uint64_t>);
+        using Run = std::conditional_t<sizeof(Sum) == 4, FourU32, FourU64>;
+        Run run{}, col;
+        std::memcpy(&col, column, sizeof col);
+        for (int k = 0; k < r; ++k, p += ch) std::memcpy(p, &(run += col), sizeof run);
+        for (int x = 0; x < w; ++x, p += ch) {
+            std::memcpy(&col, column + static_cast<std::size_t>(x) * ch, sizeof col);
+            std::memcpy(p, &(run += col), sizeof run);
+        }
+        std::memcpy(&col, last, sizeof col);
+        for (int k = 0; k < r; ++k, p += ch) std::memcpy(p, &(run += col), sizeof run);
+    } else {
+        Sum run[ch] = {};
+        for (int k = 0; k < r; ++k, p += ch)
+            for (int c = 0; c < ch; ++c) p[c] = run[c] += column[c];
+        for (int x = 0; x < w; ++x, p += ch)
+            for (int c = 0; c < ch; ++c) p[c] = run[c] += column[static_cast<std::size_t>(x) * ch + c];
+        for (int k = 0; k < r; ++k, p += ch)
+            for (int c = 0; c < ch; ++c) p[c] = run[c] += last[c];
+    }
+}
+
 // Calls emit(y, sums) for every row y, where sums[x * channels + c] is the sum of map(value)
 // of channel c over the (2r + 1)^2 window centred on pixel x of row y, in the unsigned type
 // Sum (wrapping sums stay exact as long as each window's true sum fits). Rows are spread
@@ -62,10 +97,17 @@ void ForEachWindowSumRow(const ValuePlane<Value>& in, int r, Emit&& emit, Map ma
                     column[i] += static_cast<Sum>(map(add[i])) - static_cast<Sum>(map(sub[i]));
             }
             // prefix[(k + 1) * ch + c] = sum of padded entries 0..k of channel c.
-            for (int k = 0; k < w + 2 * r; ++k) {
-                const Sum* col = &column[static_cast<std::size_t>(ClampIndex(k - r, w)) * ch];
-                Sum* p = &prefix[static_cast<std::size_t>(k) * ch];
-                for (int c = 0; c < ch; ++c) p[ch + c] = p[c] + col[c];
+            switch (ch) {
+            case 1: PrefixOfPaddedRow<1>(column.data(), w, r, prefix.data()); break;
+            case 2: PrefixOfPaddedRow<2>(column.data(), w, r, prefix.data()); break;
+            case 3: PrefixOfPaddedRow<3>(column.data(), w, r, prefix.data()); break;
+            case 4: PrefixOfPaddedRow<4>(column.data(), w, r, prefix.data()); break;
+            default:
+                for (int k = 0; k < w + 2 * r; ++k) {
+                    const Sum* col = &column[static_cast<std::size_t>(ClampIndex(k - r, w)) * ch];
+                    Sum* p = &prefix[static_cast<std::size_t>(k) * ch];
+                    for (int c = 0; c < ch; ++c) p[ch + c] = p[c] + col[c];
+                }
             }
             const std::size_t span = static_cast<std::size_t>(2 * r + 1) * ch;
             for (std::size_t i = 0; i < rowValues; ++i) sums[i] = prefix[i + span] - prefix[i];

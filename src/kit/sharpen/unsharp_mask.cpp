@@ -3,15 +3,25 @@
 // threshold (so flat noise below it is not amplified), else v. Sigma below 0.1 changes
 // nothing.
 #include <algorithm>
-#include <cmath>
 
 #include "kit/buffer.h"
 #include "kit/executor.h"
 #include "kit/filters/filters.h"
 #include "kit/picture_checks.h"
 #include "kit/sharpen/sharpen.h"
+#include "kit/sharpen/unsharp_row_kernels.h"
+#include "kit/simd/kernel.h"
 
 namespace orv::kit {
+
+namespace {
+
+constexpr simd::Kernel<unsharp_rows::RowFn> kUnsharpRow({
+    .scalar = &unsharp_rows::UnsharpRowScalar,
+    .avx2 = ORV_SIMD_X86_BUILD(&unsharp_rows::UnsharpRowAvx2),
+});
+
+}  // namespace
 
 bool UnsharpMask(const ImageView& source, const ImageView& destination, int amount, double sigma, double threshold,
                  int mask) {
@@ -27,18 +37,13 @@ bool UnsharpMask(const ImageView& source, const ImageView& destination, int amou
     const bool on[4] = {ChannelOn(mask, 0), ChannelOn(mask, 1), ChannelOn(mask, 2), ChannelOn(mask, 3)};
     // The blur goes into the destination first; each value then becomes the sharpened one.
     GaussianBlur(source, destination, sigma, 15);
+    const unsharp_rows::RowFn row = kUnsharpRow();
     ParallelFor(source.height, 32, [&](int begin, int end) {
-        // Locals, not the captures: stores into bytes could alias a captured value.
         const std::size_t rowValues = static_cast<std::size_t>(source.width) * bpp;
-        const float g = gain, limit = t;
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* s = source.row(y);
             std::uint8_t* d = destination.row(y);
-            for (std::size_t i = 0; i < rowValues; ++i) {
-                const float v = s[i], detail = v - d[i];
-                const std::uint8_t sharp = RoundToByte(v + g * detail);
-                d[i] = std::fabs(detail) < limit ? s[i] : sharp;
-            }
+            row(s, d, rowValues, gain, t);
             if (mask != (1 << bpp) - 1)
                 for (std::size_t i = 0; i < rowValues; i += static_cast<std::size_t>(bpp))
                     for (int c = 0; c < bpp; ++c)

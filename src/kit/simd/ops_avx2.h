@@ -69,6 +69,11 @@ struct Ops {
         const long long first = 0x0100010001000100ll, second = 0x0908090809080908ll;
         return _mm256_shuffle_epi8(a, _mm256_set_epi64x(second, first, second, first));
     }
+    static constexpr int kBytes = 2 * kLanes;
+    static V LoadBytes(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+    static void StoreBytes(std::uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+    static V MinBytes(V a, V b) { return _mm256_min_epu8(a, b); }
+    static V MaxBytes(V a, V b) { return _mm256_max_epu8(a, b); }
 };
 
 }  // namespace

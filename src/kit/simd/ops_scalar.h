@@ -162,6 +162,27 @@ struct Ops {
     static V FirstOfEachPixel(V a) {
         return Each([&](int i) { return a.lane[i & ~3]; });
     }
+    // The vector as kBytes unsigned bytes, byte 2i the low half of lane i and byte 2i + 1 its
+    // high half.
+    static constexpr int kBytes = 2 * kLanes;
+    static std::uint8_t Byte(const V& v, int b) { return static_cast<std::uint8_t>(v.lane[b / 2] >> (b % 2 * 8)); }
+    template <class F>  // f(b) gives byte b
+    static V EachByte(F&& f) {
+        return Each(
+            [&](int i) { return static_cast<std::uint8_t>(f(2 * i)) | static_cast<std::uint8_t>(f(2 * i + 1)) << 8; });
+    }
+    static V LoadBytes(const std::uint8_t* p) {
+        return EachByte([&](int b) { return p[b]; });
+    }
+    static void StoreBytes(std::uint8_t* p, V v) {
+        for (int b = 0; b < kBytes; ++b) p[b] = Byte(v, b);
+    }
+    static V MinBytes(V a, V b) {
+        return EachByte([&](int i) { return Byte(a, i) < Byte(b, i) ? Byte(a, i) : Byte(b, i); });
+    }
+    static V MaxBytes(V a, V b) {
+        return EachByte([&](int i) { return Byte(a, i) > Byte(b, i) ? Byte(a, i) : Byte(b, i); });
+    }
 };
 
 }  // namespace

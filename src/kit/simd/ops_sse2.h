@@ -61,6 +61,11 @@ struct Ops {
         return _mm_srli_epi64(a, N);
     }
     static V FirstOfEachPixel(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0), 0); }
+    static constexpr int kBytes = 2 * kLanes;
+    static V LoadBytes(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+    static void StoreBytes(std::uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+    static V MinBytes(V a, V b) { return _mm_min_epu8(a, b); }
+    static V MaxBytes(V a, V b) { return _mm_max_epu8(a, b); }
 };
 
 }  // namespace

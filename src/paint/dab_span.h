@@ -38,6 +38,8 @@ void CompositeSpanScalar(const std::uint32_t* cov, std::uint16_t* pixels, int co
                          bool alphaLock, bool holes);
 void CompositeSpanSse41(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
                         bool alphaLock, bool holes);
+void CompositeSpanAvx2(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
+                       bool alphaLock, bool holes);
 void BlendSpanScalar(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,
                      const BlendSpanSettings& b);
 void BlendSpanSse41(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,

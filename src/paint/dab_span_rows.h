@@ -51,8 +51,8 @@ inline V WeightedSum16(V x1, V y1, V x2, V y2) {
     return Ops::Add(high, Ops::Shr<8>(low));
 }
 
-// The pixels [0, done) of the span, a register at a time; the caller lays the rest (fewer
-// than kPixels). TintDestination and Composite with their branches as lane selects; a
+// The span a register at a time, its last few pixels through a register padded with
+// uncovered pixels. TintDestination and Composite with their branches as lane selects; a
 // register of opaque destinations (the common case: painting on an opaque layer) skips the
 // tint, which leaves such pixels as they are.
 //
@@ -60,8 +60,8 @@ inline V WeightedSum16(V x1, V y1, V x2, V y2) {
 // would mispredict the shortcuts for empty and fully covered registers; there a register with
 // no partial coverage is one select between the destination and the source instead.
 template <bool kHoles>
-int CompositeSpanRows(const std::uint32_t* cov, std::uint16_t* p, int count, const MixPixel& S, bool erase,
-                      bool alphaLock) {
+void CompositeSpanRows(const std::uint32_t* cov, std::uint16_t* p, int count, const MixPixel& S, bool erase,
+                       bool alphaLock) {
     std::uint16_t source[Ops::kLanes];
     for (int i = 0; i < Ops::kLanes; i += 4) {
         source[i] = static_cast<std::uint16_t>(S.R);
@@ -74,22 +74,20 @@ int CompositeSpanRows(const std::uint32_t* cov, std::uint16_t* p, int count, con
     const V alphaLane = Ops::AlphaLanes();
     const V written = erase ? alphaLane : alphaLock ? simd::Not(alphaLane) : ones;
     const bool writesAll = !erase && !alphaLock;
-    int k = 0;
-    for (; k + kPixels <= count; k += kPixels) {
-        std::uint16_t* px = p + static_cast<std::ptrdiff_t>(k) * 4;
-        const V a = CoverageOf(cov + k);
+    auto step = [&](const std::uint32_t* cv, std::uint16_t* px) __attribute__((always_inline)) {
+        const V a = CoverageOf(cv);
         const V none = Ops::Eq(a, zero), full = Ops::Eq(a, ones);
         if constexpr (kHoles) {
             if (AllSet(Ops::Or(none, full))) {
                 // Rewriting an uncovered pixel with its own value leaves it as it was.
                 Ops::Store(px, simd::Select(Ops::AndNot(none, written), s, Ops::Load(px)));
-                continue;
+                return;
             }
         } else {
-            if (AllSet(none)) continue;
+            if (AllSet(none)) return;
             if (writesAll && AllSet(full)) {
                 Ops::Store(px, s);
-                continue;
+                return;
             }
         }
         const V d = Ops::Load(px);
@@ -110,8 +108,19 @@ int CompositeSpanRows(const std::uint32_t* cov, std::uint16_t* p, int count, con
         V out = simd::Select(alphaLane, sum, Ops::AddSat(sum, one));
         out = simd::Select(full, s, out);
         Ops::Store(px, simd::Select(Ops::AndNot(none, written), out, d));
+    };
+    int k = 0;
+    for (; k + kPixels <= count; k += kPixels) step(cov + k, p + static_cast<std::ptrdiff_t>(k) * 4);
+    const int rest = count - k;
+    if (rest > 0) {
+        std::uint32_t cv[kPixels] = {};
+        std::uint16_t px[Ops::kLanes] = {};
+        std::uint16_t* last = p + static_cast<std::ptrdiff_t>(k) * 4;
+        for (int i = 0; i < rest; ++i) cv[i] = cov[k + i];
+        for (int i = 0; i < rest * 4; ++i) px[i] = last[i];
+        step(cv, px);
+        for (int i = 0; i < rest * 4; ++i) last[i] = px[i];
     }
-    return k;
 }
 
 }  // namespace

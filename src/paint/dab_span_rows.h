@@ -116,10 +116,21 @@ void CompositeSpanRows(const std::uint32_t* cov, std::uint16_t* p, int count, co
         std::uint32_t cv[kPixels] = {};
         std::uint16_t px[Ops::kLanes] = {};
         std::uint16_t* last = p + static_cast<std::ptrdiff_t>(k) * 4;
+#if ORV_SIMD_TARGET == ORV_SIMD_AVX2
+        // Masked loads and stores, which touch nothing past the span.
+        const __m128i inSpan32 = _mm_cmpgt_epi32(_mm_set1_epi32(rest), _mm_setr_epi32(0, 1, 2, 3));
+        const __m256i inSpan64 = _mm256_cvtepi32_epi64(inSpan32);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cv),
+                         _mm_maskload_epi32(reinterpret_cast<const int*>(cov + k), inSpan32));
+        Ops::Store(px, _mm256_maskload_epi64(reinterpret_cast<const long long*>(last), inSpan64));
+        step(cv, px);
+        _mm256_maskstore_epi64(reinterpret_cast<long long*>(last), inSpan64, Ops::Load(px));
+#else
         for (int i = 0; i < rest; ++i) cv[i] = cov[k + i];
         for (int i = 0; i < rest * 4; ++i) px[i] = last[i];
         step(cv, px);
         for (int i = 0; i < rest * 4; ++i) last[i] = px[i];
+#endif
     }
 }
 

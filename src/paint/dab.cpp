@@ -305,8 +305,21 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     // tr < Size and c0 + count <= Size: the whole row lies inside the tip plane.
     const std::size_t base = static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0);
     const std::uint16_t* tip = c.tip + base;
-    const int k0 = LeadingRun(tip, count, 0);
-    const int k1 = count - TrailingRun(tip + k0, count - k0, 0);
+    // A short row's runs from its bits, a longer one's by scans.
+    const bool shortRow = count <= 64;
+    std::uint64_t fullBits = 0;
+    int k0 = count, k1 = count;
+    if (shortRow) {
+        std::uint64_t nonzero;
+        dab::RowBits(tip, count, nonzero, fullBits);
+        if (nonzero != 0) {
+            k0 = std::countr_zero(nonzero);
+            k1 = 64 - std::countl_zero(nonzero);
+        }
+    } else {
+        k0 = LeadingRun(tip, count, 0);
+        k1 = count - TrailingRun(tip + k0, count - k0, 0);
+    }
     const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
     const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
     const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
@@ -353,8 +366,18 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     // holes: not there.)
     const int middle = k0 + (k1 - k0) / 2;
     if (!blend && grit == nullptr && (c.alpha >= 100 || c.alphaScale == 128) && k1 > k0 && tip[middle] == 0xFFFF) {
-        const int f0 = middle - TrailingRun(tip + k0, middle - k0, 0xFFFF);
-        int full = middle - f0 + LeadingRun(tip + middle, k1 - middle, 0xFFFF);
+        // The run of full values through the middle: below it the values before k0 are 0, above
+        // it those from k1 on, so neither bound needs a test of its own.
+        int f0, full;
+        if (shortRow) {
+            const std::uint64_t below = (std::uint64_t{1} << middle) - 1;
+            const std::uint64_t notFullBelow = ~fullBits & below, notFullAbove = ~fullBits & ~below;
+            f0 = notFullBelow != 0 ? 64 - std::countl_zero(notFullBelow) : 0;
+            full = (notFullAbove != 0 ? std::min(std::countr_zero(notFullAbove), k1) : k1) - f0;
+        } else {
+            f0 = middle - TrailingRun(tip + k0, middle - k0, 0xFFFF);
+            full = middle - f0 + LeadingRun(tip + middle, k1 - middle, 0xFFFF);
+        }
         if (mask != nullptr) full = LeadingRun(mask + f0, full, 0xFFFF);
         if (texture != nullptr) full = LeadingFullBytes(texture + f0, full);
         if (full > 0) {

@@ -52,6 +52,14 @@ int TrailingRunScalar(const std::uint16_t* v, int n, std::uint16_t value) {
     return n - k;
 }
 
+void RowBitsScalar(const std::uint16_t* v, int n, std::uint64_t& nonzero, std::uint64_t& full) {
+    nonzero = full = 0;
+    for (int k = 0; k < n; ++k) {
+        nonzero |= std::uint64_t{v[k] != 0} << k;
+        full |= std::uint64_t{v[k] == 0xFFFF} << k;
+    }
+}
+
 void WriteFullRunScalar(std::uint16_t* p, int count, const MixPixel& S, bool erase, bool alphaLock) {
     const std::uint16_t v[4] = {static_cast<std::uint16_t>(S.R), static_cast<std::uint16_t>(S.G),
                                 static_cast<std::uint16_t>(S.B), static_cast<std::uint16_t>(S.A)};
@@ -101,6 +109,10 @@ constexpr simd::Kernel<decltype(&run_builds::TrailingRunScalar)> kTrailingRun({
     .scalar = &run_builds::TrailingRunScalar,
     .avx2 = ORV_SIMD_X86_BUILD(&run_builds::TrailingRunAvx2),
 });
+constexpr simd::Kernel<decltype(&run_builds::RowBitsScalar)> kRowBits({
+    .scalar = &run_builds::RowBitsScalar,
+    .avx2 = ORV_SIMD_X86_BUILD(&run_builds::RowBitsAvx2),
+});
 constexpr simd::Kernel<decltype(&run_builds::WriteFullRunScalar)> kWriteFullRun({
     .scalar = &run_builds::WriteFullRunScalar,
     .avx2 = ORV_SIMD_X86_BUILD(&run_builds::WriteFullRunAvx2),
@@ -110,6 +122,9 @@ constexpr simd::Kernel<decltype(&run_builds::WriteFullRunScalar)> kWriteFullRun(
 
 int LeadingRun(const std::uint16_t* v, int n, std::uint16_t value) { return kLeadingRun()(v, n, value); }
 int TrailingRun(const std::uint16_t* v, int n, std::uint16_t value) { return kTrailingRun()(v, n, value); }
+void RowBits(const std::uint16_t* v, int n, std::uint64_t& nonzero, std::uint64_t& full) {
+    kRowBits()(v, n, nonzero, full);
+}
 void WriteFullRun(std::uint16_t* p, int count, const MixPixel& S, bool erase, bool alphaLock) {
     kWriteFullRun()(p, count, S, erase, alphaLock);
 }

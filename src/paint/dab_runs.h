@@ -13,6 +13,10 @@ namespace orv::dab {
 int LeadingRun(const std::uint16_t* v, int n, std::uint16_t value);
 int TrailingRun(const std::uint16_t* v, int n, std::uint16_t value);
 
+// Bit k of `nonzero` (`full`) set where v[k] is not 0 (is 0xFFFF), for a row of n <= 64 values:
+// a short row's runs, all found from one pass.
+void RowBits(const std::uint16_t* v, int n, std::uint64_t& nonzero, std::uint64_t& full);
+
 // Full coverage lays the source over a pixel whatever the pixel held (see dab::Composite), so a
 // run of fully covered pixels is written with the source itself: no coverage, no tint, no
 // read of the colour. Erasing writes the source's alpha only, alpha lock its colour only.
@@ -24,6 +28,8 @@ int LeadingRunScalar(const std::uint16_t* v, int n, std::uint16_t value);
 int LeadingRunAvx2(const std::uint16_t* v, int n, std::uint16_t value);
 int TrailingRunScalar(const std::uint16_t* v, int n, std::uint16_t value);
 int TrailingRunAvx2(const std::uint16_t* v, int n, std::uint16_t value);
+void RowBitsScalar(const std::uint16_t* v, int n, std::uint64_t& nonzero, std::uint64_t& full);
+void RowBitsAvx2(const std::uint16_t* v, int n, std::uint64_t& nonzero, std::uint64_t& full);
 void WriteFullRunScalar(std::uint16_t* p, int count, const MixPixel& S, bool erase, bool alphaLock);
 void WriteFullRunAvx2(std::uint16_t* p, int count, const MixPixel& S, bool erase, bool alphaLock);
 }  // namespace run_builds

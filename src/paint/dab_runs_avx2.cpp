@@ -80,6 +80,35 @@ int TrailingRunAvx2(const std::uint16_t* v, int n, std::uint16_t value) {
     return n - k;
 }
 
+// Windows of sixteen values, the last one ending at n (its values counted before shifted out).
+void RowBitsAvx2(const std::uint16_t* v, int n, std::uint64_t& nonzero, std::uint64_t& full) {
+    if (n < 16) {
+        RowBitsScalar(v, n, nonzero, full);
+        return;
+    }
+    // One bit a value of a mask of sixteen 16-bit lanes.
+    const auto bits = [](__m256i mask) {
+        const __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(mask), _mm256_extracti128_si256(mask, 1));
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(bytes)));
+    };
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi16(-1);
+    std::uint64_t zeros = 0, fulls = 0;
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + k));
+        zeros |= bits(_mm256_cmpeq_epi16(x, zero)) << k;
+        fulls |= bits(_mm256_cmpeq_epi16(x, ones)) << k;
+    }
+    if (k < n) {
+        const int seen = k + 16 - n;
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + n - 16));
+        zeros |= bits(_mm256_cmpeq_epi16(x, zero)) >> seen << k;
+        fulls |= bits(_mm256_cmpeq_epi16(x, ones)) >> seen << k;
+    }
+    nonzero = ~zeros & (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1);
+    full = fulls;
+}
+
 void WriteFullRunAvx2(std::uint16_t* p, int count, const MixPixel& S, bool erase, bool alphaLock) {
     const auto c = [](std::uint32_t x) { return static_cast<short>(static_cast<std::uint16_t>(x)); };
     const __m256i kept = _mm256_set1_epi64x(erase           ? 0x0000FFFFFFFFFFFFll

@@ -1,6 +1,6 @@
 // The runs of a dab row at every SIMD level against a value-by-value walk: runs that end at
-// each place of rows of every length across the vector widths, and fully covered runs at
-// every alignment, erasing and under alpha lock.
+// each place of rows of every length across the vector widths, the bits of short rows, and
+// fully covered runs at every alignment, erasing and under alpha lock.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,6 +30,29 @@ TEST(DabRunsTest, RunsEndWhereTheFirstOtherValueIs) {
                     r.push_back(value);
                     EXPECT_EQ(dab::TrailingRun(r.data(), n, value), run);
                 }
+    });
+}
+
+TEST(DabRunsTest, RowBitsMarkTheNonZeroAndFullValues) {
+    std::mt19937 random(5);
+    ForEachSimdLevel([&](simd::Level) {
+        for (int n = 0; n <= 64; ++n)
+            for (int round = 0; round < 8; ++round) {
+                SCOPED_TRACE(testing::Message() << "n " << n << " round " << round);
+                std::vector<std::uint16_t> v(static_cast<std::size_t>(n) + 1, 0xFFFF);  // one past: never marked
+                std::uint64_t nonzero = 0, full = 0;
+                for (int k = 0; k < n; ++k) {
+                    const unsigned kind = random() % 3;
+                    const auto x = static_cast<std::uint16_t>(kind == 0 ? 0 : kind == 1 ? 0xFFFF : random());
+                    v[static_cast<std::size_t>(k)] = x;
+                    nonzero |= std::uint64_t{x != 0} << k;
+                    full |= std::uint64_t{x == 0xFFFF} << k;
+                }
+                std::uint64_t gotNonzero = 0, gotFull = 0;
+                dab::RowBits(v.data(), n, gotNonzero, gotFull);
+                EXPECT_EQ(gotNonzero, nonzero);
+                EXPECT_EQ(gotFull, full);
+            }
     });
 }
 

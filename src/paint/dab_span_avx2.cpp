@@ -6,14 +6,9 @@
 #  include "paint/dab_span_rows.h"
 
 namespace orv::dab::span_builds {
-
 void CompositeSpanAvx2(const std::uint32_t* cov, std::uint16_t* p, int count, const MixPixel& S, bool erase,
                        bool alphaLock, bool holes) {
-    if (holes)
-        span_rows::CompositeSpanRows<true>(cov, p, count, S, erase, alphaLock);
-    else
-        span_rows::CompositeSpanRows<false>(cov, p, count, S, erase, alphaLock);
+    span_rows::CompositeSpanOfLevel(cov, p, count, S, erase, alphaLock, holes);
 }
-
 }  // namespace orv::dab::span_builds
 #endif

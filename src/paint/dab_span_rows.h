@@ -134,5 +134,14 @@ void CompositeSpanRows(const std::uint32_t* cov, std::uint16_t* p, int count, co
     }
 }
 
+// CompositeSpan as a level builds it.
+inline void CompositeSpanOfLevel(const std::uint32_t* cov, std::uint16_t* p, int count, const MixPixel& S, bool erase,
+                                 bool alphaLock, bool holes) {
+    if (holes)
+        CompositeSpanRows<true>(cov, p, count, S, erase, alphaLock);
+    else
+        CompositeSpanRows<false>(cov, p, count, S, erase, alphaLock);
+}
+
 }  // namespace
 }  // namespace orv::dab::span_rows

@@ -1,6 +1,6 @@
 // The composite of the fast row (CompositeSpan) written once against simd::Ops, a whole
 // register of pixels a step (kLanes / 4: two with 128 bits, four with 256). Include after the
-// file's one ops_*.h; each level's file defines its entry point from CompositeSpanRows.
+// file's one ops_*.h; each level's file defines its entry point from CompositeSpanOfLevel.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +74,8 @@ void CompositeSpanRows(const std::uint32_t* cov, std::uint16_t* p, int count, co
     const V alphaLane = Ops::AlphaLanes();
     const V written = erase ? alphaLane : alphaLock ? simd::Not(alphaLane) : ones;
     const bool writesAll = !erase && !alphaLock;
+    // One register of pixels; inlined by force: called out of line, it gave a soft dab a
+    // fifth more instructions.
     auto step = [&](const std::uint32_t* cv, std::uint16_t* px) __attribute__((always_inline)) {
         const V a = CoverageOf(cv);
         const V none = Ops::Eq(a, zero), full = Ops::Eq(a, ones);

@@ -11,6 +11,7 @@
 #include "layers/layer_table.h"
 #include "mask/mask_ops.h"
 #include "paint/dab_pixel.h"
+#include "paint/dab_runs.h"
 #include "paint/dab_span.h"
 #include "paint/mix_modes.h"
 #include "paint/tip.h"
@@ -38,7 +39,10 @@ std::uint16_t* PaintTargetPlane(EngineState& s) {
 
 namespace {
 
+using dab::LeadingRun;
 using dab::Limit16;
+using dab::TrailingRun;
+using dab::WriteFullRun;
 
 // Sequential reads from a variation table, from a position set at each row's start. A read
 // past the end continues at the start; a table that is not there gives 0.
@@ -261,51 +265,6 @@ void PrefetchRow(const DabContext& c, int py, int left, int right) {
     }
 }
 
-// The values at the start of v[0..n) equal to `value`, four at a time: a disc's rows begin
-// and end in runs of zeros and hold a run of full values, which a value-by-value walk pays for
-// in steps and a mispredicted exit.
-inline int LeadingRun(const std::uint16_t* v, int n, std::uint16_t value) {
-    const std::uint64_t pattern = 0x0001000100010001ull * value;
-    int k = 0;
-    // Sixteen at a time while the run lasts, then four at a time to find where it ends.
-    for (; k + 16 <= n; k += 16) {
-        std::uint64_t w[4];
-        std::memcpy(w, v + k, sizeof w);
-        if (((w[0] ^ pattern) | (w[1] ^ pattern) | (w[2] ^ pattern) | (w[3] ^ pattern)) != 0) break;
-    }
-    for (; k + 4 <= n; k += 4) {
-        std::uint64_t w;
-        std::memcpy(&w, v + k, sizeof w);
-        w ^= pattern;
-        if (w == 0) continue;
-        if constexpr (std::endian::native == std::endian::little) return k + std::countr_zero(w) / 16;
-        break;
-    }
-    while (k < n && v[k] == value) ++k;
-    return k;
-}
-
-// The values at the end of v[0..n) equal to `value`, four at a time from the end.
-inline int TrailingRun(const std::uint16_t* v, int n, std::uint16_t value) {
-    const std::uint64_t pattern = 0x0001000100010001ull * value;
-    int k = n;
-    for (; k >= 16; k -= 16) {
-        std::uint64_t w[4];
-        std::memcpy(w, v + k - 16, sizeof w);
-        if (((w[0] ^ pattern) | (w[1] ^ pattern) | (w[2] ^ pattern) | (w[3] ^ pattern)) != 0) break;
-    }
-    for (; k >= 4; k -= 4) {
-        std::uint64_t w;
-        std::memcpy(&w, v + k - 4, sizeof w);
-        w ^= pattern;
-        if (w == 0) continue;
-        if constexpr (std::endian::native == std::endian::little) return n - k + std::countl_zero(w) / 16;
-        break;
-    }
-    while (k > 0 && v[k - 1] == value) --k;
-    return n - k;
-}
-
 // The leading bytes of v[0..n) that are full (255), eight at a time.
 inline int LeadingFullBytes(const std::uint8_t* v, int n) {
     int k = 0;
@@ -316,46 +275,6 @@ inline int LeadingFullBytes(const std::uint8_t* v, int n) {
     }
     while (k < n && v[k] == 0xFF) ++k;
     return k;
-}
-
-// Full coverage lays the source over a pixel whatever the pixel held (see dab::Composite), so a
-// run of fully covered pixels is written with the source itself: no coverage, no tint, no
-// read of the colour. Erasing writes the source's alpha only, alpha lock its colour only.
-void WriteFullRun(std::uint16_t* p, int count, const MixPixel& S, bool erase, bool alphaLock) {
-    const std::uint16_t v[4] = {static_cast<std::uint16_t>(S.R), static_cast<std::uint16_t>(S.G),
-                                static_cast<std::uint16_t>(S.B), static_cast<std::uint16_t>(S.A)};
-    if constexpr (std::endian::native == std::endian::little) {
-        // Whole pixels as words: the source's channels, and those the pixel keeps.
-        std::uint64_t source;
-        std::memcpy(&source, v, sizeof source);
-        const std::uint64_t kept = erase ? 0x0000FFFFFFFFFFFFull : alphaLock ? 0xFFFF000000000000ull : 0;
-        source &= ~kept;
-        // Four pixels a step: two 16-byte stores.
-        const std::uint64_t sources[4] = {source, source, source, source};
-        int k = 0;
-        if (kept == 0) {
-            for (; k + 4 <= count; k += 4) std::memcpy(p + k * 4, sources, sizeof sources);
-            for (; k < count; ++k) std::memcpy(p + k * 4, &source, sizeof source);
-            return;
-        }
-        for (; k + 2 <= count; k += 2) {
-            std::uint64_t w[2];
-            std::memcpy(w, p + k * 4, sizeof w);
-            w[0] = (w[0] & kept) | source;
-            w[1] = (w[1] & kept) | source;
-            std::memcpy(p + k * 4, w, sizeof w);
-        }
-        if (k < count) {
-            std::uint64_t w;
-            std::memcpy(&w, p + k * 4, sizeof w);
-            w = (w & kept) | source;
-            std::memcpy(p + k * 4, &w, sizeof w);
-        }
-    } else {
-        const int first = erase ? 3 : 0, last = erase || !alphaLock ? 4 : 3;
-        for (int k = 0; k < count; ++k)
-            for (int ch = first; ch < last; ++ch) p[k * 4 + ch] = v[ch];
-    }
 }
 
 // The fast row (see dab_span.h): coverage for the row's span of non-zero tip values, then
@@ -386,8 +305,21 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     // tr < Size and c0 + count <= Size: the whole row lies inside the tip plane.
     const std::size_t base = static_cast<std::size_t>(tr) * c.side + static_cast<std::size_t>(c0);
     const std::uint16_t* tip = c.tip + base;
-    const int k0 = LeadingRun(tip, count, 0);
-    const int k1 = count - TrailingRun(tip + k0, count - k0, 0);
+    // A short row's runs from its bits, a longer one's by scans.
+    const bool shortRow = count <= 64;
+    std::uint64_t fullBits = 0;
+    int k0 = count, k1 = count;
+    if (shortRow) {
+        std::uint64_t nonzero;
+        dab::RowBits(tip, count, nonzero, fullBits);
+        if (nonzero != 0) {
+            k0 = std::countr_zero(nonzero);
+            k1 = 64 - std::countl_zero(nonzero);
+        }
+    } else {
+        k0 = LeadingRun(tip, count, 0);
+        k1 = count - TrailingRun(tip + k0, count - k0, 0);
+    }
     const std::uint8_t* grit = c.grit != nullptr ? c.grit + base : nullptr;
     const std::uint8_t* texture = c.texture != nullptr ? c.texture + rowStart + left : nullptr;
     const std::uint16_t* mask = c.mask != nullptr ? c.mask + rowStart + left : nullptr;
@@ -434,8 +366,18 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
     // holes: not there.)
     const int middle = k0 + (k1 - k0) / 2;
     if (!blend && grit == nullptr && (c.alpha >= 100 || c.alphaScale == 128) && k1 > k0 && tip[middle] == 0xFFFF) {
-        const int f0 = middle - TrailingRun(tip + k0, middle - k0, 0xFFFF);
-        int full = middle - f0 + LeadingRun(tip + middle, k1 - middle, 0xFFFF);
+        // The run of full values through the middle: below it the values before k0 are 0, above
+        // it those from k1 on, so neither bound needs a test of its own.
+        int f0, full;
+        if (shortRow) {
+            const std::uint64_t below = (std::uint64_t{1} << middle) - 1;
+            const std::uint64_t notFullBelow = ~fullBits & below, notFullAbove = ~fullBits & ~below;
+            f0 = notFullBelow != 0 ? 64 - std::countl_zero(notFullBelow) : 0;
+            full = (notFullAbove != 0 ? std::min(std::countr_zero(notFullAbove), k1) : k1) - f0;
+        } else {
+            f0 = middle - TrailingRun(tip + k0, middle - k0, 0xFFFF);
+            full = middle - f0 + LeadingRun(tip + middle, k1 - middle, 0xFFFF);
+        }
         if (mask != nullptr) full = LeadingRun(mask + f0, full, 0xFFFF);
         if (texture != nullptr) full = LeadingFullBytes(texture + f0, full);
         if (full > 0) {

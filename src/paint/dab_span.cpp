@@ -70,7 +70,9 @@ namespace {
 
 constexpr simd::Kernel<decltype(&span_builds::CompositeSpanScalar)> kCompositeSpan({
     .scalar = &span_builds::CompositeSpanScalar,
+    .sse2 = ORV_SIMD_X86_BUILD(&span_builds::CompositeSpanSse2),
     .sse41 = ORV_SIMD_X86_BUILD(&span_builds::CompositeSpanSse41),
+    .avx2 = ORV_SIMD_X86_BUILD(&span_builds::CompositeSpanAvx2),
 });
 constexpr simd::Kernel<decltype(&span_builds::BlendSpanScalar)> kBlendSpan({
     .scalar = &span_builds::BlendSpanScalar,

@@ -36,8 +36,12 @@ void BlendSpan(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* c
 namespace span_builds {
 void CompositeSpanScalar(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
                          bool alphaLock, bool holes);
+void CompositeSpanSse2(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
+                       bool alphaLock, bool holes);
 void CompositeSpanSse41(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
                         bool alphaLock, bool holes);
+void CompositeSpanAvx2(const std::uint32_t* cov, std::uint16_t* pixels, int count, const MixPixel& S, bool erase,
+                       bool alphaLock, bool holes);
 void BlendSpanScalar(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,
                      const BlendSpanSettings& b);
 void BlendSpanSse41(const std::uint32_t* cov, std::uint16_t* pixels, std::uint16_t* carried, int count,

@@ -27,8 +27,7 @@ inline __m128i SpreadCoverage(const std::uint32_t* cov) {
 }
 
 // Two pixels at a time, each channel in a 16-bit lane: the tint and the composite of
-// TintDestination and Composite with the branches turned into lane selects. (Wider
-// registers were slower on the machines we measured: the rows are short.)
+// TintDestination and Composite with the branches turned into lane selects.
 //
 // kHoles: coverage with holes (grit) jumps between none and full from pixel to pixel, which
 // would mispredict the shortcuts for empty and fully covered pairs; there a pair with neither

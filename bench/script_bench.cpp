@@ -1,19 +1,25 @@
 // The distortions and generators on a 4000 x 3000 picture.
 //
 // Distortions against OpenCV's remap of the same picture through the same map (computed
-// before the timing, float maps, bilinear, edges replicated, one thread like ours): "Spin" of
-// the transform list and the runner's "Twirl" (effect 6, which also copies the picture it
-// works on). Generators against one read-write pass over the picture (every byte read and
-// written once): the runner's "Plasma" (effect 5) and "Generate Perlin Noise" (effect 11).
+// before the timing, float maps, bilinear, edges replicated, on as many threads as ours:
+// ORV_THREADS or the cores): "Spin" of the transform list and the runner's "Twirl" (effect 6,
+// which also copies the picture it works on). Generators against one read-write pass over the picture (every byte read and
+// written once): the runner's "Plasma" (effect 5) and "Generate Perlin Noise" (effect 11),
+// and a texture effect through the effect call, "Texturize Emboss" with the shipped stucco
+// script (drawn, tiled, turned grey, embossed into the layer's colour and loaded back through
+// the mask).
 // bench/ratios.py prints each as a ratio to its baseline.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kit/distort/whirl.h"
+#include "kit/executor.h"
 #include "kit/transform.h"
+#include "orvcore.h"
 #include "script/effect_runner.h"
 
 #if defined(ORV_BENCH_HAVE_OPENCV)
@@ -96,11 +102,30 @@ void Generator(benchmark::State& state, int effect) {
     state.SetLabel("PictureReadWritePass/real_time");
 }
 
+// The whole effect call on an image of one layer holding the picture.
+void TexturizeEmboss(benchmark::State& state) {
+    auto picture = Picture();
+    ORV_IPLInit(0);
+    ORV_CreateImage(nullptr, kWidth, kHeight, 16, 0);
+    ORV_CreateLayer(1, kWidth, kHeight);
+    ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
+    ORV_SetLayer(1);
+    ORV_LoadRGBA32(picture.data(), kWidth * 4, 0);
+    ORV_IPLAllocSrcBuffer32();
+    ORV_IPLAllocDstBuffer32();
+    const std::string script = std::string(ORV_BENCH_SCRIPT_DIR) + "/surface_stucco.isf";
+    for (auto _ : state)
+        ORV_IPLImageProcess(0, "Texturize Emboss Other", 0, 250, 400, 600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                            script.c_str());
+    ORV_DeleteImage();
+    state.SetLabel("PictureReadWritePass/real_time");
+}
+
 #if defined(ORV_BENCH_HAVE_OPENCV)
 // OpenCV's remap of the same picture through the map of `whirl`, in its coordinates (pixel
 // centres on whole numbers).
 void Remap(benchmark::State& state, const orv::kit::Whirl* whirl) {
-    cv::setNumThreads(1);
+    cv::setNumThreads(orv::kit::ThreadCount());
     auto source = Picture();
     cv::Mat in(kHeight, kWidth, CV_8UC4, source.data()), out(kHeight, kWidth, CV_8UC4);
     cv::Mat mapX(kHeight, kWidth, CV_32FC1), mapY(kHeight, kWidth, CV_32FC1);
@@ -124,9 +149,12 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark("RemapSpin", Remap, &kSpin)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("RemapTwirl", Remap, &kTwirl)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
-    benchmark::RegisterBenchmark("PictureReadWritePass", PictureReadWritePass)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("PictureReadWritePass", PictureReadWritePass)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("Plasma", Generator, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("PerlinNoise", Generator, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("TexturizeEmboss", TexturizeEmboss)->Unit(benchmark::kMillisecond)->UseRealTime();
     return 0;
 }();
 

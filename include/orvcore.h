@@ -584,36 +584,49 @@ ORV_EXPORT void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int3
 /* ==== Effects =========================================================================== */
 
 /* Applies one named effect to the current layer, through the mask (a mask that selects
- * nothing leaves the layer unchanged). The name is compared exactly, case included, with the
+ * nothing leaves the layer unchanged, except as said below for "Charcoal", the "Backgrounds"
+ * names and the "Texturize Bump" names). The name is compared exactly, case included, with the
  * 121 names of the catalogue; any other name, or a null one, changes nothing. Nothing at all
  * happens unless SrcBuffer32 and DstBuffer32 exist at the image size and the current layer is
  * image-sized. The values, in order:
  *   reserved      not read;
- *   n3            passed on (seeds of the later script effects);
+ *   n3            passed on (the seed of the script generators, "Scratch" and "Glass");
  *   p1..p6        slider values in tenths: each becomes P = value x 0.1 as a float; most
  *                 effects read P as a percentage 0..100 and hold what they compute from it to
  *                 the operation's range, so values beyond 0..1000 (negative, up to 2^31 - 1)
  *                 act as the nearest end of that range;
- *   n10, n11      passed on (cell sizes, counts, seeds: 0 draws a fresh one);
+ *   n10, n11      passed on (cell sizes, counts, seeds: 0 draws a fresh one; edge modes 0..3
+ *                 of the distortions, where another value makes the effect change nothing);
  *   f12, f13      flags: only the low byte is read;
  *   four values   not read;
  *   red, green, blue  a colour, each its low byte;
- *   scriptPath    the effect script of the texture families (not read yet).
+ *   scriptPath    the effect script file of the "Backgrounds", "Texturize Emboss", "Texturize
+ *                 Bump" and "Displacement Bump" names (the last word of each changes
+ *                 nothing); a missing or malformed file, or none, makes them change nothing.
  * Effects that work from SrcBuffer32 as the host left it ("Blur", "Blur More",
  * "Gaussian Blur", "Motion Blur", "Radial Blur", "Zoom Blur", "Arithmetic Mean",
  * "Geometric Mean", "Harmonic Mean", "Maximum2", "Minimum2", "Midpoint", "Median",
- * "Grayscale", "Fingerprint", "Drop Shadow") give the same result when repeated with the same
- * values; the others read the current layer into SrcBuffer32 first, and repeating them
- * compounds. Effects on R, G, B leave alpha as it was; so do "Threshold", "Histogram Equalize"
- * and "Histogram Stretch", which work on R, G and B only. "Drop Shadow" leaves transparent
+ * "Grayscale", "Fingerprint", "Drop Shadow", the transforms from "Elliptical" to "Zig Zag",
+ * "Frosted Glass", "Perspective", "Warp", "Backgrounds ...") give the same result when repeated
+ * with the same values; the others read the current layer into SrcBuffer32 first, and
+ * repeating them compounds. "Perspective" and "Warp" leave the colour with alpha 0 outside
+ * the picture's new outline; the runner's distortions ("Twirl" ... "Seamless") move the
+ * layer's alpha exactly like its colour. "Charcoal" reads its own script
+ * (ORV_SetCharcoalScriptPath) and dodges its strokes into the layer without the mask; the
+ * "Backgrounds" names make the whole layer opaque, inside the mask or not; "Texturize Bump"
+ * carries the mask in the alpha of the texture it composites, so where the mask selects
+ * nothing the compositor's rounding may still lower a 16-bit value by up to 2. A "Backgrounds"
+ * tile side that comes to less than 1 pixel or more than 10000 changes nothing. Effects on
+ * R, G, B leave alpha as it was; so do "Threshold", "Histogram Equalize" and "Histogram
+ * Stretch", which work on R, G and B only. "Drop Shadow" leaves transparent
  * black where neither the layer nor its shadow covers. "Posterize" makes Trunc(P1) levels
  * (0 or 1: 4). "Unsharp Mask" blurs by P2 x 0.1 pixels and runs Trunc(P4 x 0.1) passes, 1 to
  * 10. SrcBuffer24 and DstBuffer24 are released by every call that finds both 32-bit buffers.
- * The random effects ("Add ... Noise", "Color Noise", "Hugo Noise", "Perlin Noise", and
- * "Crackle", "Stipple", "Scribble" with seed 0) give fresh noise on each call and repeat,
- * call for call, from ORV_IPLInit.
- * Names of the families still to be built (texture and script-file effects, distortions,
- * script generators and filters) are accepted and change nothing yet.
+ * The random effects ("Add ... Noise", "Color Noise", "Hugo Noise", "Perlin Noise", "Frosted
+ * Glass", and "Crackle", "Stipple", "Scribble" with seed 0) give fresh noise on each call and
+ * repeat, call for call, from ORV_IPLInit; the script generators repeat from their seed n3.
+ * The generators' work grows with their counts and sizes (up to a million shapes of up to
+ * 10000 pixels): values far beyond the sliders can take minutes.
  * A failure inside (memory) records "IPLImageProc Excpt" and leaves the layer as the effect
  * had left it; a 24-bit buffer that cannot be allocated records its own allocation text. */
 ORV_EXPORT void ORV_CALL ORV_IPLImageProcess(int32_t reserved, const char* effectName, int32_t n3, int32_t p1,

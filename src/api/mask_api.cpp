@@ -2,6 +2,7 @@
 #include "orvcore.h"
 
 #include "api/engine_instance.h"
+#include "layers/transfer.h"
 #include "mask/mask_ops.h"
 
 using orv::api::Engine;

@@ -30,6 +30,10 @@ class CounterStream {
     }
     // Uniform in [0, 1) with 53 bits.
     constexpr double Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    // Uniform in [0, 1) with 24 bits (a float's mantissa).
+    constexpr float UniformFloat() { return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f); }
+    // Uniform in (0, 1], never 0: for logarithms.
+    constexpr double UniformOpen() { return (static_cast<double>(Next() >> 11) + 1.0) * (1.0 / 9007199254740992.0); }
     // Uniform integer in [0, n), n >= 1 (multiply-shift, bias below 2^-32).
     constexpr std::uint32_t Below(std::uint32_t n) {
         return static_cast<std::uint32_t>(((Next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);
@@ -41,10 +45,18 @@ class CounterStream {
     std::uint64_t state_;
 };
 
-// A uniform value in [0, 1) for a point of a lattice: a pure function of (key, i, j).
+// A uniform value in [0, 1) for a point of a lattice: a pure function of (key, i, j). Loops
+// that hold i or j still can keep its half (LatticeColumn, LatticeRow) and join the two with
+// LatticeUniformOf, for the same value.
+constexpr std::uint64_t LatticeColumn(std::uint64_t key, std::int64_t i) {
+    return ItemKey(key, static_cast<std::uint64_t>(i));
+}
+constexpr std::uint64_t LatticeRow(std::int64_t j) { return Mix64(static_cast<std::uint64_t>(j)); }
+constexpr double LatticeUniformOf(std::uint64_t column, std::uint64_t row) {
+    return static_cast<double>(Mix64(column ^ row) >> 11) * (1.0 / 9007199254740992.0);
+}
 constexpr double LatticeUniform(std::uint64_t key, std::int64_t i, std::int64_t j) {
-    const std::uint64_t h = Mix64(ItemKey(key, static_cast<std::uint64_t>(i)) ^ Mix64(static_cast<std::uint64_t>(j)));
-    return static_cast<double>(h >> 11) * (1.0 / 9007199254740992.0);
+    return LatticeUniformOf(LatticeColumn(key, i), LatticeRow(j));
 }
 
 }  // namespace orv::kit

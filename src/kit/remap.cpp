@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kit/buffer.h"
+#include "kit/executor.h"
 #include "kit/resample_kernels.h"
 
 namespace orv::kit {
@@ -18,9 +19,13 @@ namespace {
 // far inside what a 64-bit integer holds.
 constexpr double kFar = 1e12;
 
+// floor(v) of a point coordinate, without a call: within +-kFar the truncation of v is exact,
+// and one less than it where v lies below.
 inline long long FloorIndex(double v) {
     if (!(v == v)) return static_cast<long long>(-kFar);  // not a number: far outside
-    return static_cast<long long>(std::floor(std::clamp(v, -kFar, kFar)));
+    v = std::clamp(v, -kFar, kFar);
+    const auto t = static_cast<long long>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
 }
 
 // The fraction of v above i = floor(v), in 1/256, rounded: 0..256.
@@ -65,11 +70,41 @@ inline std::uint8_t Bilerp(std::uint32_t a, std::uint32_t b, std::uint32_t c, st
     return static_cast<std::uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
 }
 
+// Bilerp of all four bytes of four 4-byte taps at once: bytes 0 and 2 (and 1 and 3) travel in
+// the two 32-bit halves of a 64-bit word. Every sum stays below 2^24, so no half carries into
+// the other, and each byte comes out exactly as Bilerp gives it.
+inline std::uint64_t EvenBytes(std::uint32_t w) {
+    return (w & 0xFFu) | (static_cast<std::uint64_t>((w >> 16) & 0xFFu) << 32);
+}
+inline std::uint64_t OddBytes(std::uint32_t w) {
+    return ((w >> 8) & 0xFFu) | (static_cast<std::uint64_t>(w >> 24) << 32);
+}
+inline std::uint64_t BilerpHalves(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d, std::uint64_t fx,
+                                  std::uint64_t fy) {
+    const std::uint64_t top = a * (256 - fx) + b * fx;
+    const std::uint64_t bottom = c * (256 - fx) + d * fx;
+    return (top * (256 - fy) + bottom * fy + 0x0000800000008000ull) >> 16;
+}
+inline void Bilerp4(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, const std::uint8_t* d,
+                    std::uint32_t fx, std::uint32_t fy, std::uint8_t* out) {
+    std::uint32_t wa, wb, wc, wd;
+    std::memcpy(&wa, a, 4), std::memcpy(&wb, b, 4), std::memcpy(&wc, c, 4), std::memcpy(&wd, d, 4);
+    const std::uint64_t even = BilerpHalves(EvenBytes(wa), EvenBytes(wb), EvenBytes(wc), EvenBytes(wd), fx, fy);
+    const std::uint64_t odd = BilerpHalves(OddBytes(wa), OddBytes(wb), OddBytes(wc), OddBytes(wd), fx, fy);
+    const std::uint32_t w = static_cast<std::uint32_t>(even & 0xFF) | static_cast<std::uint32_t>((odd & 0xFF) << 8) |
+        static_cast<std::uint32_t>(((even >> 32) & 0xFF) << 16) |
+        static_cast<std::uint32_t>(((odd >> 32) & 0xFF) << 24);
+    std::memcpy(out, &w, 4);
+}
+
+// Held by value, and copied into each row's loop: the output bytes written there could
+// otherwise alias the picture's fields, which would then be read again for every pixel.
 template <int B>
 struct Sampler {
-    const ImageView& source;
+    ImageView source;
     EdgeMode edge;
     std::uint8_t fill[4];
+    const CubicTable& cubic = Cubic();
 
     const std::uint8_t* Tap(long long x, long long y) const {
         x = EdgeIndex(x, source.width, edge);
@@ -97,29 +132,39 @@ struct Sampler {
             c = Tap(i, j + 1);
             d = Tap(i + 1, j + 1);
         }
-        for (int k = 0; k < B; ++k) out[k] = Bilerp(a[k], b[k], c[k], d[k], fx, fy);
+        if constexpr (B == 4) {
+            Bilerp4(a, b, c, d, fx, fy, out);
+        } else {
+            for (int k = 0; k < B; ++k) out[k] = Bilerp(a[k], b[k], c[k], d[k], fx, fy);
+        }
     }
 
     void Bicubic(PointF p, std::uint8_t* out) const {
         const double u = p.x - 0.5, v = p.y - 0.5;
         const long long i = FloorIndex(u), j = FloorIndex(v);
-        const auto& wx = Cubic()[static_cast<std::size_t>(Fraction256(u, i))];
-        const auto& wy = Cubic()[static_cast<std::size_t>(Fraction256(v, j))];
+        const int* wx = cubic[static_cast<std::size_t>(Fraction256(u, i))].data();
+        const int* wy = cubic[static_cast<std::size_t>(Fraction256(v, j))].data();
+        const bool inside = i >= 1 && j >= 1 && i + 2 < source.width && j + 2 < source.height;
         int sum[B] = {};
         for (int r = 0; r < 4; ++r) {
-            int row[B] = {};
-            for (int q = 0; q < 4; ++q) {
-                const std::uint8_t* t = Tap(i - 1 + q, j - 1 + r);
-                for (int k = 0; k < B; ++k) row[k] += wx[static_cast<std::size_t>(q)] * t[k];
+            const std::uint8_t* line = inside ? source.row(static_cast<int>(j - 1 + r)) + (i - 1) * B : nullptr;
+            const std::uint8_t* t0 = inside ? line : Tap(i - 1, j - 1 + r);
+            const std::uint8_t* t1 = inside ? line + B : Tap(i, j - 1 + r);
+            const std::uint8_t* t2 = inside ? line + 2 * B : Tap(i + 1, j - 1 + r);
+            const std::uint8_t* t3 = inside ? line + 3 * B : Tap(i + 2, j - 1 + r);
+            for (int k = 0; k < B; ++k) {
+                // The row's sum in one expression: the same products, added in tap order.
+                const int row = wx[0] * t0[k] + wx[1] * t1[k] + wx[2] * t2[k] + wx[3] * t3[k];
+                sum[k] += wy[r] * row;
             }
-            for (int k = 0; k < B; ++k) sum[k] += wy[static_cast<std::size_t>(r)] * row[k];
         }
         for (int k = 0; k < B; ++k) out[k] = static_cast<std::uint8_t>(std::clamp((sum[k] + 32768) >> 16, 0, 255));
     }
 };
 
 template <int B>
-void SampleRow(const Sampler<B>& sampler, const PointF* row, int count, Sampling how, std::uint8_t* out) {
+void SampleRow(const Sampler<B>& shared, const PointF* row, int count, Sampling how, std::uint8_t* out) {
+    const Sampler<B> sampler = shared;
     switch (how) {
     case Sampling::Nearest:
         for (int x = 0; x < count; ++x) sampler.Nearest(row[x], out + x * B);
@@ -133,17 +178,20 @@ void SampleRow(const Sampler<B>& sampler, const PointF* row, int count, Sampling
     }
 }
 
+// Rows are shared out over the executor: each row's points depend only on its own place.
 template <int B>
 void SampleRows(const ImageView& source, const ImageView& d, const RowMapping& mapping, Sampling how, EdgeMode edge,
                 const std::uint8_t* fill) {
     const Sampler<B> sampler{source, edge, {fill[0], fill[1], fill[2], fill[3]}};
-    Buffer<PointF> points = Buffer<PointF>::Allocate(static_cast<std::size_t>(d.width));
-    PointF* row = points.data();
-    for (int y = 0; y < d.height; ++y) {
-        for (int x = 0; x < d.width; ++x) row[x] = {x + 0.5, y + 0.5};
-        mapping(row, d.width);
-        SampleRow(sampler, row, d.width, how, d.row(y));
-    }
+    ParallelFor(d.height, 8, [&](int begin, int end) {
+        Buffer<PointF> points = Buffer<PointF>::Allocate(static_cast<std::size_t>(d.width));
+        PointF* row = points.data();
+        for (int y = begin; y < end; ++y) {
+            for (int x = 0; x < d.width; ++x) row[x] = {x + 0.5, y + 0.5};
+            mapping(row, d.width);
+            SampleRow(sampler, row, d.width, how, d.row(y));
+        }
+    });
 }
 
 }  // namespace

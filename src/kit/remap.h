@@ -35,7 +35,8 @@ enum class Sampling : int {
 inline constexpr int kSamplingCount = 3;
 
 // Maps one destination row in place: on entry points[x] is the centre of pixel x of the row,
-// on return the source point that pixel samples. Called once per row, rows in any order.
+// on return the source point that pixel samples. Called once per row, rows in any order and
+// from several threads at once, so a mapping keeps no state of its own.
 using RowMapping = std::function<void(PointF* points, int count)>;
 
 // A RowMapping from a mapping of one point (inlined into the row loop).

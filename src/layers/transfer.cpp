@@ -355,4 +355,11 @@ void SetAlphaRGBA32(std::uint8_t* buffer, int width, int height, int alpha) {
     for (std::size_t i = 0; i < n; ++i) buffer[i * 4 + 3] = static_cast<std::uint8_t>(alpha);
 }
 
+void ApplyMaskToAlpha(const EngineState& s, std::uint8_t* rgba) {
+    if (rgba == nullptr || !s.mask.MaskPlane.present() || s.mask.MaskPlane.size() < s.ImagePixels()) return;
+    const std::uint16_t* m = s.mask.MaskPlane.data();
+    const std::size_t n = s.ImagePixels();
+    for (std::size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = MaskedAlpha(m[i], rgba[i * 4 + 3]);
+}
+
 }  // namespace orv

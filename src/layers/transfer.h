@@ -63,4 +63,13 @@ void ConvertRGBA32ToRGBA64(const std::uint8_t* in, std::uint16_t* out, int width
 void ConvertRGBA64ToRGBA32(const std::uint16_t* in, std::uint8_t* out, int width, int rows);
 void SetAlphaRGBA32(std::uint8_t* buffer, int width, int height, int alpha);
 
+// An 8-bit alpha weighed by a mask value: ((m >> 8) x A) >> 8.
+constexpr std::uint8_t MaskedAlpha(std::uint16_t m, std::uint8_t a) {
+    return static_cast<std::uint8_t>(((m >> 8) * a) >> 8);
+}
+
+// Weighs the alpha of every pixel of an image-sized RGBA32 picture by the mask plane
+// (whether or not the mask is active); nothing without a mask plane of the image's size.
+void ApplyMaskToAlpha(const EngineState& s, std::uint8_t* rgba);
+
 }  // namespace orv

@@ -156,13 +156,6 @@ void CreateMaskFromHueRange(EngineState& s, const std::uint8_t* rgba, int red, i
                 [&](const std::uint8_t* p) { return HueRangeMatch(p, reference, t); });
 }
 
-void ApplyMaskToAlpha(const EngineState& s, std::uint8_t* rgba) {
-    if (!MaskReady(s) || rgba == nullptr) return;
-    const std::uint16_t* m = s.mask.MaskPlane.data();
-    const std::size_t n = s.ImagePixels();
-    for (std::size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = MaskedAlpha(m[i], rgba[i * 4 + 3]);
-}
-
 void RGBAlphaToRGB(std::uint8_t* rgb, int width, int height, const std::uint8_t* rgba) {
     if (rgb == nullptr || rgba == nullptr) return;
     kit::AlphaToGrey(rgba, rgb, PackedPixels(width, height));

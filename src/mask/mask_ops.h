@@ -37,11 +37,6 @@ constexpr std::uint16_t MaskedClearChannel(std::uint32_t p, std::uint32_t presen
     return static_cast<std::uint16_t>((((p * 256u * m) >> 8) + ((present * n) >> 8)) >> 8);
 }
 
-// An 8-bit alpha weighed by a mask value: ((m >> 8) x A) >> 8.
-constexpr std::uint8_t MaskedAlpha(std::uint16_t m, std::uint8_t a) {
-    return static_cast<std::uint8_t>(((m >> 8) * a) >> 8);
-}
-
 // True when the mask plane exists at the image's size.
 bool MaskReady(const EngineState& s);
 
@@ -67,7 +62,6 @@ void CreateMaskFromLuminanceRange(EngineState& s, const std::uint8_t* rgba, int 
 void CreateMaskFromHueRange(EngineState& s, const std::uint8_t* rgba, int red, int green, int blue, int range,
                             int level);
 
-void ApplyMaskToAlpha(const EngineState& s, std::uint8_t* rgba);
 // Packed width x height pictures; they need no image and leave the mask alone.
 void RGBAlphaToRGB(std::uint8_t* rgb, int width, int height, const std::uint8_t* rgba);
 void RGBToRGBAlpha(std::uint8_t* rgba, int width, int height, const std::uint8_t* rgb);

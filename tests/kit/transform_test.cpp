@@ -90,6 +90,32 @@ TEST(TransformList, FractionalShiftsBlendAndConstantsStayConstant) {
     }
 }
 
+// Every pair of fractions on random 4-byte pixels: each byte is
+// ((a (256 - fx) + b fx) (256 - fy) + (c (256 - fx) + d fx) fy + 32768) >> 16.
+TEST(TransformList, BilinearWeighsEveryByteByItsFractions) {
+    std::mt19937 rng(11);
+    Picture s(258, 258, 4), d(258, 258, 4);
+    for (auto& b : s.data) b = static_cast<std::uint8_t>(rng());
+    std::memset(s.at(0, 0), 255, 8);  // the largest sums
+    std::memset(s.at(0, 1), 255, 8);
+    TransformList list;
+    ASSERT_TRUE(list.AddMapping(258, 258, [](PointF p) {
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        return PointF{p.x + (x % 256) / 256.0, p.y + (y % 256) / 256.0};
+    }));
+    ASSERT_TRUE(list.Process(s.view(), d.view(), static_cast<int>(Sampling::Bilinear), 0));
+    for (int y = 0; y < 257; ++y)
+        for (int x = 0; x < 257; ++x) {
+            const std::uint32_t fx = x % 256, fy = y % 256;
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t top = s.at(x, y)[k] * (256 - fx) + s.at(x + 1, y)[k] * fx;
+                const std::uint32_t bottom = s.at(x, y + 1)[k] * (256 - fx) + s.at(x + 1, y + 1)[k] * fx;
+                ASSERT_EQ(d.at(x, y)[k], (top * (256 - fy) + bottom * fy + 32768) >> 16)
+                    << x << ", " << y << " byte " << k;
+            }
+        }
+}
+
 TEST(TransformList, RefusesBadArguments) {
     TransformList list;
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -1,6 +1,9 @@
-/* Effects: every kit filter and adjustment of the effect catalogue on a picture of real size,
- * each from the same source, saved as a PNG into a fresh temporary folder. */
+/* Effects: every kit filter and adjustment of the effect catalogue, a generated background, a
+ * distortion, a script-file texture and "Charcoal", on a picture of real size, each from the
+ * same source, saved as PNGs into a fresh temporary folder; then a picture of what each shipped
+ * effect script draws. */
 #define _POSIX_C_SOURCE 200809L
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,6 +13,11 @@
 
 #define W 1600
 #define H 1200
+
+/* Where the build put the shipped scripts (data/scripts). */
+#ifndef ORV_DEMO_SCRIPT_DIR
+#  define ORV_DEMO_SCRIPT_DIR "."
+#endif
 
 struct Effect {
     const char* name;
@@ -72,6 +80,12 @@ static const struct Effect effects[] = {
     {"Midpoint", {150}, 0, 0, 0, 0},
     {"Median", {150}, 0, 0, 0, 0},
     {"Deinterlace", {0}, 0, 0, 0, 0},
+    /* A generated background, a distortion, a texture from a script file and "Charcoal";
+     * the shipped scripts' own pictures follow at their size. */
+    {"Plasma", {600}, 0, 0, 1, 0},
+    {"Twirl", {650, 800, 800}, 0, 0, 1, 0},
+    {"Texturize Emboss Surface", {250, 400, 600}, 0, 0, 0, 0},
+    {"Charcoal", {600, 700, 100}, 0, 0, 0, 0},
 };
 
 /* A photograph-like picture: a sky gradient, hills, round objects with soft shading, fine
@@ -106,12 +120,65 @@ static void MakePicture(uint8_t* rgba) {
         }
 }
 
+/* The width and height a script file's header gives (bytes 16..23, little-endian); 0 when the
+ * file cannot be read. */
+static int ScriptSize(const char* path, int32_t* w, int32_t* h) {
+    unsigned char header[24];
+    FILE* f = fopen(path, "rb");
+    size_t got = 0;
+    if (f == NULL) return 0;
+    got = fread(header, 1, sizeof header, f);
+    fclose(f);
+    if (got != sizeof header) return 0;
+    *w = (int32_t)((uint32_t)header[16] | (uint32_t)header[17] << 8 | (uint32_t)header[18] << 16 |
+                   (uint32_t)header[19] << 24);
+    *h = (int32_t)((uint32_t)header[20] | (uint32_t)header[21] << 8 | (uint32_t)header[22] << 16 |
+                   (uint32_t)header[23] << 24);
+    return *w > 0 && *h > 0 && *w <= 10000 && *h <= 10000;
+}
+
+/* What each shipped script draws: "Backgrounds" at 100 % on an image of the script's own size
+ * lays its picture once, opaque. Counts the script files found and those drawn. */
+static void DrawShippedScripts(const char* folder, int* found, int* drawn) {
+    static uint8_t pixels[(size_t)W * H * 4];
+    char path[512], out[600];
+    struct dirent* entry;
+    DIR* dir = opendir(ORV_DEMO_SCRIPT_DIR);
+    *found = *drawn = 0;
+    if (dir == NULL) return;
+    while ((entry = readdir(dir)) != NULL) {
+        const size_t n = strlen(entry->d_name);
+        int32_t w = 0, h = 0;
+        if (n < 5 || strcmp(entry->d_name + n - 4, ".isf") != 0) continue;
+        ++*found;
+        snprintf(path, sizeof path, "%s/%s", ORV_DEMO_SCRIPT_DIR, entry->d_name);
+        if (!ScriptSize(path, &w, &h) || (size_t)w * (size_t)h > (size_t)W * H) continue;
+        ORV_CreateImage(NULL, w, h, 16, 0);
+        ORV_CreateLayer(1, w, h);
+        ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
+        ORV_SetLayer(1);
+        ORV_Clear(255, 255, 255, 0);
+        ORV_IPLAllocSrcBuffer32();
+        ORV_IPLAllocDstBuffer32();
+        ORV_IPLImageProcess(0, "Backgrounds Other", 0, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, path);
+        ORV_IPLFreeSrcBuffer32();
+        ORV_IPLFreeDstBuffer32();
+        ORV_GetRGBA32(pixels, w * 4);
+        snprintf(out, sizeof out, "%s/script_%.*s.png", folder, (int)(n - 4), entry->d_name);
+        ORV_WriteToFileRGBA32(pixels, w, h, out, ".png", 0);
+        printf("  script %-30s %d x %d\n", entry->d_name, (int)w, (int)h);
+        ORV_DeleteImage();
+        ++*drawn;
+    }
+    closedir(dir);
+}
+
 int demo_effects(void) {
     static uint8_t picture[(size_t)W * H * 4], result[(size_t)W * H * 4];
-    char folder[] = "/tmp/orvcore_demo_effects_XXXXXX", path[512], file[128];
+    char folder[] = "/tmp/orvcore_demo_effects_XXXXXX", path[512], file[128], script[512], texture[512];
     const size_t count = sizeof effects / sizeof effects[0];
     size_t i, k;
-    int failures = 0, changed = 0, alphaKept = 1;
+    int failures = 0, changed = 0, alphaKept = 1, found = 0, drawn = 0;
     if (mkdtemp(folder) == NULL) {
         printf("effects: no temporary folder\n");
         return 1;
@@ -119,6 +186,9 @@ int demo_effects(void) {
     printf("%d effects on a %d x %d picture on %d threads, saved into %s\n", (int)count, W, H, ORV_GetThreadCount(),
            folder);
     ORV_IPLInit(0);
+    snprintf(script, sizeof script, "%s/charcoal_filter.isf", ORV_DEMO_SCRIPT_DIR);
+    ORV_SetCharcoalScriptPath(script);
+    snprintf(texture, sizeof texture, "%s/surface_stucco.isf", ORV_DEMO_SCRIPT_DIR);
     ORV_CreateImage(NULL, W, H, 16, 0);
     ORV_CreateLayer(1, W, H);
     ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
@@ -133,8 +203,9 @@ int demo_effects(void) {
         ORV_LoadRGBA32(picture, W * 4, 0);
         ORV_IPLAllocSrcBuffer32();
         ORV_IPLAllocDstBuffer32();
+        const int textured = strcmp(e->name, "Texturize Emboss Surface") == 0;
         ORV_IPLImageProcess(0, e->name, 0, e->p[0], e->p[1], e->p[2], e->p[3], e->p[4], e->p[5], e->n10, e->n11, e->f12,
-                            e->f13, 0, 0, 0, 0, 230, 60, 40, NULL);
+                            e->f13, 0, 0, 0, 0, 230, 60, 40, textured ? texture : NULL);
         ORV_IPLFreeSrcBuffer32();
         ORV_IPLFreeDstBuffer32();
         clock_gettime(CLOCK_MONOTONIC, &t1);
@@ -154,5 +225,7 @@ int demo_effects(void) {
     failures += demo_check(alphaKept, "\"Negative\" left the alpha as it was");
     failures += demo_check(strcmp(ORV_GetLastError(), "") == 0, "no failure recorded");
     ORV_DeleteImage();
+    DrawShippedScripts(folder, &found, &drawn);
+    failures += demo_check(found > 0 && drawn == found, "a picture of every shipped script");
     return failures;
 }

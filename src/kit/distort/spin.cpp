@@ -21,7 +21,7 @@ Whirl CircleWhirl(int width, int height, double radius, double angleDegrees, int
 
 bool TransformList::AddSpin(int width, int height, double radius, double angleDegrees, int cx, int cy) {
     if (!Finite(radius, angleDegrees, 0)) return false;
-    return Add(width, height, Pointwise(CircleWhirl(width, height, radius, angleDegrees, cx, cy)), EdgeMode::Clamp);
+    return Add(width, height, RowMapping(CircleWhirl(width, height, radius, angleDegrees, cx, cy)), EdgeMode::Clamp);
 }
 
 bool TransformList::AddSpinWave(int width, int height, double radius, double angleDegrees, double waves, int cx,
@@ -29,7 +29,7 @@ bool TransformList::AddSpinWave(int width, int height, double radius, double ang
     if (!Finite(radius, angleDegrees, waves)) return false;
     Whirl w = CircleWhirl(width, height, radius, angleDegrees, cx, cy);
     w.waves = std::clamp(waves, 0.0, 100.0) / 10;
-    return Add(width, height, Pointwise(w), EdgeMode::Clamp);
+    return Add(width, height, RowMapping(w), EdgeMode::Clamp);
 }
 
 }  // namespace orv::kit

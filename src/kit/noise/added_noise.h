@@ -19,7 +19,7 @@ void AddNoise(const ImageView& picture, std::uint64_t key, int monochrome, int m
     mask = EffectiveMask(mask, bpp);
     ParallelFor(picture.height, 16, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
-            RowStream stream(key, static_cast<std::uint64_t>(y));
+            CounterStream stream(key, static_cast<std::uint64_t>(y));
             std::uint8_t* p = picture.row(y);
             for (int x = 0; x < picture.width; ++x, p += bpp) {
                 if (monochrome != 0) {

@@ -19,10 +19,10 @@ bool ColoredNoise(const ImageView& picture, std::uint32_t colour, int amount, st
     const int bpp = picture.bytesPerPixel;
     ParallelFor(picture.height, 16, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
-            RowStream stream(key, static_cast<std::uint64_t>(y));
+            CounterStream stream(key, static_cast<std::uint64_t>(y));
             std::uint8_t* p = picture.row(y);
             for (int x = 0; x < picture.width; ++x, p += bpp) {
-                const float f = stream.Uniform() * a;
+                const float f = stream.UniformFloat() * a;
                 for (int c = 0; c < 3; ++c) p[c] = RoundToByte(p[c] + f * (k[c] - p[c]));
             }
         }

@@ -19,8 +19,8 @@ namespace {
 // A lattice value in [0, 1) from its position, octave and seed.
 inline double LatticeValue(std::int64_t ix, std::int64_t iy, int octave, std::uint64_t seed) {
     std::uint64_t h = seed ^ (static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull);
-    h = RowStream::Mix(h ^ (static_cast<std::uint64_t>(iy) * 0xC2B2AE3D27D4EB4Full));
-    h = RowStream::Mix(h + static_cast<std::uint64_t>(octave));
+    h = Mix64(h ^ (static_cast<std::uint64_t>(iy) * 0xC2B2AE3D27D4EB4Full));
+    h = Mix64(h + static_cast<std::uint64_t>(octave));
     return static_cast<double>(h >> 11) * (1.0 / 9007199254740992.0);
 }
 

@@ -11,7 +11,7 @@ bool AddNegativeExpNoise(const ImageView& picture, double amount, int monochrome
     if (!Usable(picture) || !Finite(amount)) return false;
     const double sigma = SigmaOf(amount);
     AddNoise(picture, NextCallKey(), monochrome, mask,
-             [&](RowStream& s) { return -sigma * std::log(s.UniformOpen()) - sigma; });
+             [&](CounterStream& s) { return -sigma * std::log(s.UniformOpen()) - sigma; });
     return true;
 }
 

@@ -13,7 +13,7 @@ bool AddRayleighNoise(const ImageView& picture, double amount, int monochrome, i
     const double scale = SigmaOf(amount) / std::sqrt(2.0 - std::numbers::pi / 2.0);
     const double mean = scale * std::sqrt(std::numbers::pi / 2.0);
     AddNoise(picture, NextCallKey(), monochrome, mask,
-             [&](RowStream& s) { return scale * std::sqrt(-2.0 * std::log(s.UniformOpen())) - mean; });
+             [&](CounterStream& s) { return scale * std::sqrt(-2.0 * std::log(s.UniformOpen())) - mean; });
     return true;
 }
 

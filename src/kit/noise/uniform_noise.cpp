@@ -11,7 +11,7 @@ bool AddUniformNoise(const ImageView& picture, double amount, int mean, std::uin
     if (!Usable(picture) || !Finite(amount)) return false;
     const double half = std::numbers::sqrt3 * SigmaOf(amount), mu = std::clamp(mean, -255, 255);
     AddNoise(picture, CallKey(seed), monochrome, mask,
-             [&](RowStream& s) { return mu + half * (2.0 * s.UniformOpen() - 1.0); });
+             [&](CounterStream& s) { return mu + half * (2.0 * s.UniformOpen() - 1.0); });
     return true;
 }
 

@@ -17,9 +17,10 @@ namespace {
 
 // The point of grid cell (i, j), anywhere inside the cell.
 inline void CellPoint(std::uint64_t key, int i, int j, int c, double& px, double& py) {
-    RowStream s(key, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) << 32) | static_cast<std::uint32_t>(i));
-    px = (i + s.Uniform()) * c;
-    py = (j + s.Uniform()) * c;
+    CounterStream s(key,
+                    (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) << 32) | static_cast<std::uint32_t>(i));
+    px = (i + s.UniformFloat()) * c;
+    py = (j + s.UniformFloat()) * c;
 }
 
 }  // namespace

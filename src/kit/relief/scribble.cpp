@@ -58,7 +58,7 @@ bool Scribble(const ImageView& source, const ImageView& destination, int density
         std::copy(source.row(y), source.row(y) + static_cast<std::size_t>(w) * bpp, destination.row(y));
     const long long strokes = static_cast<long long>(n) * w * h / 10000;
     if (l == 0 || strokes == 0) return true;
-    RowStream stream(CallKey(seed), 0);
+    CounterStream stream(CallKey(seed), 0);
     auto luma = [&](int x, int y) {
         const std::uint8_t* p = source.row(ClampIndex(y, h)) + ClampIndex(x, w) * bpp;
         return static_cast<float>(GreyOf(p[0], p[1], p[2]));
@@ -73,7 +73,7 @@ bool Scribble(const ImageView& source, const ImageView& destination, int density
             ux /= norm;
             uy /= norm;
         } else {  // flat: a direction of its own
-            const float a = stream.Uniform() * 6.2831853f;
+            const float a = stream.UniformFloat() * 6.2831853f;
             ux = std::cos(a);
             uy = std::sin(a);
         }

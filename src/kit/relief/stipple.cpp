@@ -43,11 +43,11 @@ bool Stipple(const ImageView& source, const ImageView& destination, int density,
                 const std::uint64_t n = static_cast<std::uint64_t>(x1 - i * s) * (y1 - j * s);
                 Dot& dot = dots[static_cast<std::size_t>(j) * columns + i];
                 for (int c = 0; c < 3; ++c) dot.colour[c] = static_cast<std::uint8_t>((2 * total[c] + n) / (2 * n));
-                RowStream stream(key, static_cast<std::uint64_t>(j) * static_cast<std::uint64_t>(columns) + i);
+                CounterStream stream(key, static_cast<std::uint64_t>(j) * static_cast<std::uint64_t>(columns) + i);
                 const float chance = d * (1.0f - GreyOf(dot.colour[0], dot.colour[1], dot.colour[2]) / 255.0f);
-                dot.present = stream.Uniform() < chance;
-                dot.x = (i + stream.Uniform()) * s;
-                dot.y = (j + stream.Uniform()) * s;
+                dot.present = stream.UniformFloat() < chance;
+                dot.x = (i + stream.UniformFloat()) * s;
+                dot.y = (j + stream.UniformFloat()) * s;
             }
     });
     const float radius = s / 2.0f;

@@ -12,15 +12,8 @@ namespace orv::effects {
 
 namespace {
 
-// Forms without a handler: the families still to be built.
-constexpr LayerInPlace kLaterInPlace{};
-constexpr TransformForm kLaterTransform{};
-constexpr ScriptForm kLaterScript{};
-constexpr ScriptTwoPass kLaterTwoPass{};
-constexpr Sequence kLaterSequence{};
-
 constexpr std::array<CatalogueEntry, kEffectCount> kCatalogue{{
-    {"Charcoal", kLaterSequence},
+    {"Charcoal", Sequence{CharcoalSteps}},
     {"Oil Paint", RgbForm{nullptr, OilPaintEffect}},
     {"Stipple", RgbForm{nullptr, StippleEffect}},
     {"Blur", FilterToDst{BlurEffect}},
@@ -36,8 +29,8 @@ constexpr std::array<CatalogueEntry, kEffectCount> kCatalogue{{
     {"Gamma", LayerInPlace{GammaEffect}},
     {"Histogram Equalize", LayerInPlace{HistogramEqualizeEffect}},
     {"Histogram Stretch", LayerInPlace{HistogramStretchEffect}},
-    {"Colorize", kLaterScript},
-    {"Adjust HSV", kLaterScript},
+    {"Colorize", ScriptForm{ColorizeCall}},
+    {"Adjust HSV", ScriptForm{AdjustHsvCall}},
     {"Duotone", LayerInPlace{DuotoneEffect}},
     {"Grayscale", Sequence{GrayscaleSteps}},
     {"Negative", RgbForm{NegativeEffect, nullptr}},
@@ -46,34 +39,34 @@ constexpr std::array<CatalogueEntry, kEffectCount> kCatalogue{{
     {"Threshold", LayerInPlace{ThresholdEffect}},
     {"Tint", LayerInPlace{TintEffect}},
     {"Watercolor Tint", RgbForm{nullptr, WatercolorTintEffect}},
-    {"Elliptical", kLaterTransform},
-    {"Lens", kLaterTransform},
-    {"Marble", kLaterTransform},
-    {"Offset", kLaterTransform},
-    {"Perspective", kLaterSequence},
-    {"Warp", kLaterSequence},
-    {"Pinch", kLaterTransform},
-    {"Ripple", kLaterTransform},
-    {"Spin", kLaterTransform},
-    {"Spin Wave", kLaterTransform},
-    {"Wave", kLaterTransform},
-    {"Wow", kLaterTransform},
-    {"Zig Zag", kLaterTransform},
-    {"Twirl", kLaterTwoPass},
-    {"Sine Distortion", kLaterTwoPass},
-    {"Kaleidoscope", kLaterTwoPass},
-    {"Scratch", kLaterTwoPass},
-    {"Waves", kLaterTwoPass},
-    {"Divider", kLaterTwoPass},
-    {"Carpet", kLaterTwoPass},
-    {"Glass", kLaterTwoPass},
-    {"Voxel", kLaterTwoPass},
-    {"Zoom", kLaterTwoPass},
-    {"Rotate", kLaterTwoPass},
-    {"Horizontal Flip", kLaterInPlace},
-    {"Vertical Flip", kLaterInPlace},
-    {"Tilt", kLaterTwoPass},
-    {"Seamless", kLaterTwoPass},
+    {"Elliptical", TransformForm{EllipticalTransform}},
+    {"Lens", TransformForm{LensTransform}},
+    {"Marble", TransformForm{MarbleTransform}},
+    {"Offset", TransformForm{OffsetTransform}},
+    {"Perspective", Sequence{PerspectiveSteps}},
+    {"Warp", Sequence{WarpSteps}},
+    {"Pinch", TransformForm{PinchTransform}},
+    {"Ripple", TransformForm{RippleTransform}},
+    {"Spin", TransformForm{SpinTransform}},
+    {"Spin Wave", TransformForm{SpinWaveTransform}},
+    {"Wave", TransformForm{WaveTransform}},
+    {"Wow", TransformForm{WowTransform}},
+    {"Zig Zag", TransformForm{ZigZagTransform}},
+    {"Twirl", ScriptTwoPass{TwirlCall}},
+    {"Sine Distortion", ScriptTwoPass{SineDistortionCall}},
+    {"Kaleidoscope", ScriptTwoPass{KaleidoscopeCall}},
+    {"Scratch", ScriptTwoPass{ScratchCall}},
+    {"Waves", ScriptTwoPass{WavesCall}},
+    {"Divider", ScriptTwoPass{DividerCall}},
+    {"Carpet", ScriptTwoPass{CarpetCall}},
+    {"Glass", ScriptTwoPass{GlassCall}},
+    {"Voxel", ScriptTwoPass{VoxelCall}},
+    {"Zoom", ScriptTwoPass{ZoomCall}},
+    {"Rotate", ScriptTwoPass{RotateCall}},
+    {"Horizontal Flip", LayerInPlace{HorizontalFlipEffect}},
+    {"Vertical Flip", LayerInPlace{VerticalFlipEffect}},
+    {"Tilt", ScriptTwoPass{TiltCall}},
+    {"Seamless", ScriptTwoPass{SeamlessCall}},
     {"Despeckle", LayerInPlace{DespeckleEffect}},
     {"Dust and Scratches", Sequence{DustAndScratchesSteps}},
     {"Add Gaussian Noise", LayerInPlace{AddGaussianNoiseEffect}},
@@ -93,7 +86,7 @@ constexpr std::array<CatalogueEntry, kEffectCount> kCatalogue{{
     {"Drop Shadow", Sequence{DropShadowSteps}},
     {"Emboss", Sequence{EmbossSteps}},
     {"Fingerprint", Sequence{FingerprintSteps}},
-    {"Frosted Glass", TransformForm{nullptr, 0}},
+    {"Frosted Glass", TransformForm{FrostedGlassTransform, 0}},
     {"Gausy", RgbForm{nullptr, GausyEffect}},
     {"Scribble", RgbForm{nullptr, ScribbleEffect}},
     {"Edge2", Sequence{Edge2Steps}},
@@ -105,48 +98,49 @@ constexpr std::array<CatalogueEntry, kEffectCount> kCatalogue{{
     {"Midpoint", FilterToDst{MidpointEffect}},
     {"Median", FilterToDst{MedianEffect}},
     {"Deinterlace", LayerInPlace{DeinterlaceEffect}},
-    {"Edge", kLaterScript},
-    {"Bump", kLaterScript},
-    {"Emboss2", kLaterScript},
-    {"Maximum", kLaterScript},
-    {"Minimum", kLaterScript},
-    {"Lines", kLaterScript},
-    {"Points", kLaterScript},
-    {"Circles", kLaterScript},
-    {"Rectangles", kLaterScript},
-    {"Splines", kLaterScript},
-    {"Worms", kLaterScript},
-    {"Fibers", kLaterScript},
-    {"Trees", kLaterScript},
-    {"Generate Noise", kLaterScript},
-    {"Blobs", kLaterScript},
-    {"Plasma", kLaterScript},
-    {"Sine Plasma", kLaterScript},
-    {"Fractal Plasma", kLaterScript},
-    {"Generate Perlin Noise", kLaterScript},
-    {"Pattern", kLaterScript},
-    {"Backgrounds Material", kLaterSequence},
-    {"Backgrounds Nature", kLaterSequence},
-    {"Backgrounds Surface", kLaterSequence},
-    {"Backgrounds Other", kLaterSequence},
-    {"Texturize Emboss Material", kLaterSequence},
-    {"Texturize Emboss Nature", kLaterSequence},
-    {"Texturize Emboss Surface", kLaterSequence},
-    {"Texturize Emboss Other", kLaterSequence},
-    {"Texturize Bump Material", kLaterSequence},
-    {"Texturize Bump Nature", kLaterSequence},
-    {"Texturize Bump Surface", kLaterSequence},
-    {"Texturize Bump Other", kLaterSequence},
-    {"Displacement Bump Material", kLaterSequence},
-    {"Displacement Bump Nature", kLaterSequence},
-    {"Displacement Bump Surface", kLaterSequence},
-    {"Displacement Bump Other", kLaterSequence},
+    {"Edge", ScriptForm{EdgeCall}},
+    {"Bump", ScriptForm{BumpCall}},
+    {"Emboss2", ScriptForm{Emboss2Call}},
+    {"Maximum", ScriptForm{MaximumCall}},
+    {"Minimum", ScriptForm{MinimumCall}},
+    {"Lines", ScriptForm{LinesCall}},
+    {"Points", ScriptForm{PointsCall}},
+    {"Circles", ScriptForm{CirclesCall}},
+    {"Rectangles", ScriptForm{RectanglesCall}},
+    {"Splines", ScriptForm{SplinesCall}},
+    {"Worms", ScriptForm{WormsCall}},
+    {"Fibers", ScriptForm{FibersCall}},
+    {"Trees", ScriptForm{TreesCall}},
+    {"Generate Noise", ScriptForm{GenerateNoiseCall}},
+    {"Blobs", ScriptForm{BlobsCall}},
+    {"Plasma", ScriptForm{PlasmaCall}},
+    {"Sine Plasma", ScriptForm{SinePlasmaCall}},
+    {"Fractal Plasma", ScriptForm{FractalPlasmaCall}},
+    {"Generate Perlin Noise", ScriptForm{GeneratePerlinNoiseCall}},
+    {"Pattern", ScriptForm{PatternCall}},
+    {"Backgrounds Material", Sequence{BackgroundsSteps}},
+    {"Backgrounds Nature", Sequence{BackgroundsSteps}},
+    {"Backgrounds Surface", Sequence{BackgroundsSteps}},
+    {"Backgrounds Other", Sequence{BackgroundsSteps}},
+    {"Texturize Emboss Material", Sequence{TexturizeEmbossSteps}},
+    {"Texturize Emboss Nature", Sequence{TexturizeEmbossSteps}},
+    {"Texturize Emboss Surface", Sequence{TexturizeEmbossSteps}},
+    {"Texturize Emboss Other", Sequence{TexturizeEmbossSteps}},
+    {"Texturize Bump Material", Sequence{TexturizeBumpSteps}},
+    {"Texturize Bump Nature", Sequence{TexturizeBumpSteps}},
+    {"Texturize Bump Surface", Sequence{TexturizeBumpSteps}},
+    {"Texturize Bump Other", Sequence{TexturizeBumpSteps}},
+    {"Displacement Bump Material", Sequence{DisplacementBumpSteps}},
+    {"Displacement Bump Nature", Sequence{DisplacementBumpSteps}},
+    {"Displacement Bump Surface", Sequence{DisplacementBumpSteps}},
+    {"Displacement Bump Other", Sequence{DisplacementBumpSteps}},
 }};
 
+// An entry's handler is set (an RgbForm one of its two).
 struct HasHandler {
     bool operator()(const FilterToDst& f) const { return f.run != nullptr; }
     bool operator()(const LayerInPlace& f) const { return f.run != nullptr; }
-    bool operator()(const RgbForm& f) const { return f.inPlace != nullptr || f.toDst != nullptr; }
+    bool operator()(const RgbForm& f) const { return (f.inPlace != nullptr) != (f.toDst != nullptr); }
     bool operator()(const TransformForm& f) const { return f.add != nullptr; }
     bool operator()(const ScriptForm& f) const { return f.call != nullptr; }
     bool operator()(const ScriptTwoPass& f) const { return f.call != nullptr; }
@@ -155,9 +149,9 @@ struct HasHandler {
 
 }  // namespace
 
-bool CatalogueEntry::built() const { return std::visit(HasHandler{}, handler); }
-
 std::span<const CatalogueEntry> EffectCatalogue() { return kCatalogue; }
+
+bool CatalogueEntry::hasHandler() const { return std::visit(HasHandler{}, handler); }
 
 // The names are distinct (the catalogue test holds them to it), so the first match is the
 // only one.

@@ -1,10 +1,6 @@
 // The effect catalogue: the 121 names a host shows in its menus, each with its form and its
 // handler, in the order in which the dispatch compares them. ImageProcess runs the effect a
 // name selects on the current layer.
-//
-// The names of the families still to be built (the texture and script-file effects, the
-// distortions, the runner's generators and filters) are in the table with their forms and no
-// handler yet: they match, and change nothing.
 #pragma once
 
 #include <span>
@@ -26,8 +22,9 @@ struct CatalogueEntry {
     EffectHandler handler;
 
     constexpr EffectForm form() const { return static_cast<EffectForm>(handler.index()); }
-    // False for the names whose family is not built yet.
-    bool built() const;
+    // True when the handler is set (an RgbForm one of its two); the catalogue test holds every
+    // entry to it.
+    bool hasHandler() const;
 };
 
 inline constexpr int kEffectCount = 121;

@@ -53,7 +53,11 @@ bool SharpenEffect(const EffectArgs&, const kit::ImageView& source, const kit::I
 bool SharpenMoreEffect(const EffectArgs&, const kit::ImageView& source, const kit::ImageView& destination);
 void UnsharpMaskSteps(EffectContext&);
 
-// Relief, edges and texture (relief_effects.cpp).
+// Relief, edges and texture (relief_effects.cpp). The light of "Emboss" and "Texturize
+// Emboss": azimuth over a full turn of 6.28 and elevation over half a turn of 3.14 radians as
+// P1, P2 run 0..100, each stored as a float.
+double EmbossAzimuth(const EffectArgs&);
+double EmbossElevation(const EffectArgs&);
 bool BevelEffect(const EffectArgs&, const kit::ImageView& picture);
 bool CrackleEffect(const EffectArgs&, const kit::ImageView& source, const kit::ImageView& destination);
 bool GausyEffect(const EffectArgs&, const kit::ImageView& source, const kit::ImageView& destination);
@@ -72,5 +76,69 @@ bool Minimum2Effect(const EffectArgs&, const kit::ImageView& source, const kit::
 bool MidpointEffect(const EffectArgs&, const kit::ImageView& source, const kit::ImageView& destination);
 bool MedianEffect(const EffectArgs&, const kit::ImageView& source, const kit::ImageView& destination);
 bool DeinterlaceEffect(const EffectArgs&, const kit::ImageView& picture);
+
+// The runner's filters and generators (ScriptForm) and distortions (ScriptTwoPass)
+// (script_effects.cpp).
+ScriptCall ColorizeCall(const EffectArgs&);
+ScriptCall AdjustHsvCall(const EffectArgs&);
+ScriptCall EdgeCall(const EffectArgs&);
+ScriptCall BumpCall(const EffectArgs&);
+ScriptCall Emboss2Call(const EffectArgs&);
+ScriptCall MaximumCall(const EffectArgs&);
+ScriptCall MinimumCall(const EffectArgs&);
+ScriptCall LinesCall(const EffectArgs&);
+ScriptCall PointsCall(const EffectArgs&);
+ScriptCall CirclesCall(const EffectArgs&);
+ScriptCall RectanglesCall(const EffectArgs&);
+ScriptCall SplinesCall(const EffectArgs&);
+ScriptCall WormsCall(const EffectArgs&);
+ScriptCall FibersCall(const EffectArgs&);
+ScriptCall TreesCall(const EffectArgs&);
+ScriptCall GenerateNoiseCall(const EffectArgs&);
+ScriptCall BlobsCall(const EffectArgs&);
+ScriptCall PlasmaCall(const EffectArgs&);
+ScriptCall SinePlasmaCall(const EffectArgs&);
+ScriptCall FractalPlasmaCall(const EffectArgs&);
+ScriptCall GeneratePerlinNoiseCall(const EffectArgs&);
+ScriptCall PatternCall(const EffectArgs&);
+ScriptCall TwirlCall(const EffectArgs&);
+ScriptCall SineDistortionCall(const EffectArgs&);
+ScriptCall KaleidoscopeCall(const EffectArgs&);
+ScriptCall ScratchCall(const EffectArgs&);
+ScriptCall WavesCall(const EffectArgs&);
+ScriptCall DividerCall(const EffectArgs&);
+ScriptCall CarpetCall(const EffectArgs&);
+ScriptCall GlassCall(const EffectArgs&);
+ScriptCall VoxelCall(const EffectArgs&);
+ScriptCall ZoomCall(const EffectArgs&);
+ScriptCall RotateCall(const EffectArgs&);
+ScriptCall TiltCall(const EffectArgs&);
+ScriptCall SeamlessCall(const EffectArgs&);
+
+// Distortions of the kit (distortion_effects.cpp): TransformForm, the corner warps, the
+// mirror images (LayerInPlace).
+bool EllipticalTransform(const EffectArgs&, kit::TransformList&);
+bool LensTransform(const EffectArgs&, kit::TransformList&);
+bool MarbleTransform(const EffectArgs&, kit::TransformList&);
+bool OffsetTransform(const EffectArgs&, kit::TransformList&);
+bool PinchTransform(const EffectArgs&, kit::TransformList&);
+bool RippleTransform(const EffectArgs&, kit::TransformList&);
+bool SpinTransform(const EffectArgs&, kit::TransformList&);
+bool SpinWaveTransform(const EffectArgs&, kit::TransformList&);
+bool WaveTransform(const EffectArgs&, kit::TransformList&);
+bool WowTransform(const EffectArgs&, kit::TransformList&);
+bool ZigZagTransform(const EffectArgs&, kit::TransformList&);
+bool FrostedGlassTransform(const EffectArgs&, kit::TransformList&);
+void PerspectiveSteps(EffectContext&);
+void WarpSteps(EffectContext&);
+bool HorizontalFlipEffect(const EffectArgs&, const kit::ImageView& picture);
+bool VerticalFlipEffect(const EffectArgs&, const kit::ImageView& picture);
+
+// Texture and script-file effects (texture_effects.cpp).
+void CharcoalSteps(EffectContext&);
+void BackgroundsSteps(EffectContext&);
+void TexturizeEmbossSteps(EffectContext&);
+void TexturizeBumpSteps(EffectContext&);
+void DisplacementBumpSteps(EffectContext&);
 
 }  // namespace orv::effects

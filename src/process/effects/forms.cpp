@@ -20,8 +20,8 @@ void EffectContext::Load32(const std::uint8_t* rgba) {
     const LayerSlot* slot = s_.layers.CurrentSlot;
     if (slot == nullptr) return;
     // The picture is image-sized; a larger layer takes only the image's area of it.
-    LoadRGBA32Layer(s_, rgba, static_cast<std::ptrdiff_t>(a_.W) * 4, s_.layers.CurrentLayer, std::min(slot->Width, a_.W),
-                    std::min(slot->Height, a_.H), 1);
+    LoadRGBA32Layer(s_, rgba, static_cast<std::ptrdiff_t>(a_.W) * 4, s_.layers.CurrentLayer,
+                    std::min(slot->Width, a_.W), std::min(slot->Height, a_.H), 1);
 }
 
 void EffectContext::Load24(const std::uint8_t* rgb) { LoadRGB24(s_, rgb, static_cast<std::ptrdiff_t>(a_.W) * 3); }
@@ -63,18 +63,15 @@ kit::Buffer<std::uint8_t> EffectContext::NewPlane(int bytesPerPixel) const {
 }
 
 void Run(EffectContext& c, const FilterToDst& form) {
-    if (form.run == nullptr) return;
     if (form.run(c.args(), c.Src32(), c.Dst32())) c.Load32(c.Dst32().data);
 }
 
 void Run(EffectContext& c, const LayerInPlace& form) {
-    if (form.run == nullptr) return;
     c.ReadLayerIntoSrc32();
     if (form.run(c.args(), c.Src32())) c.Load32(c.Src32().data);
 }
 
 void Run(EffectContext& c, const RgbForm& form) {
-    if (form.inPlace == nullptr && form.toDst == nullptr) return;
     if (!c.AllocSrc24()) return;
     if (form.inPlace != nullptr) {
         if (form.inPlace(c.args(), c.Src24())) c.Load24(c.Src24().data);
@@ -85,45 +82,32 @@ void Run(EffectContext& c, const RgbForm& form) {
 }
 
 void Run(EffectContext& c, const TransformForm& form) {
-    if (form.add == nullptr) return;
     kit::TransformList list;
     if (!form.add(c.args(), list)) return;
     if (list.Process(c.Src32(), c.Dst32(), form.mode, c.args().Colour)) c.Load32(c.Dst32().data);
 }
 
-namespace {
-
-void SetValues(script::EffectRun& run, const ScriptCall& call) {
-    for (int i = 0; i < call.count && i < static_cast<int>(call.values.size()); ++i)
-        run.SetEffectValue(0, call.values[static_cast<std::size_t>(i)].number,
-                           call.values[static_cast<std::size_t>(i)].value);
-}
-
-// One run of the call's effect on SrcBuffer32 in place; true when it ran.
-bool RunOnce(EffectContext& c, const ScriptCall& call, bool swapRedBlue) {
+bool RunScriptCall(const ScriptCall& call, const kit::ImageView& picture, bool swapRedBlue) {
     script::EffectRun run;  // finished when it goes, whatever happens
     if (!run.Start()) return false;
     if (!run.AddEffect(call.effect, 1)) return false;
-    SetValues(run, call);
-    const kit::ImageView picture = c.Src32();
+    for (int i = 0; i < call.count && i < static_cast<int>(call.values.size()); ++i)
+        run.SetEffectValue(0, call.values[static_cast<std::size_t>(i)].number,
+                           call.values[static_cast<std::size_t>(i)].value);
     if (swapRedBlue) kit::SwapRedBlue(picture);
     const bool ran = run.RunOnImage(picture);
-    // Swapped back also when the run failed, so SrcBuffer32 never keeps B, G, R order.
+    // Swapped back also when the run failed, so the picture never keeps B, G, R order.
     if (swapRedBlue) kit::SwapRedBlue(picture);
     return ran;
 }
 
-}  // namespace
-
 void Run(EffectContext& c, const ScriptForm& form) {
-    if (form.call == nullptr) return;
     const ScriptCall call = form.call(c.args());
     c.ReadLayerIntoSrc32();
-    if (RunOnce(c, call, true)) c.Load32(c.Src32().data);
+    if (RunScriptCall(call, c.Src32(), true)) c.Load32(c.Src32().data);
 }
 
 void Run(EffectContext& c, const ScriptTwoPass& form) {
-    if (form.call == nullptr) return;
     const ScriptCall call = form.call(c.args());
     c.ReadLayerIntoSrc32();
     kit::Buffer<std::uint8_t> alpha = c.NewPlane(1);
@@ -135,17 +119,15 @@ void Run(EffectContext& c, const ScriptTwoPass& form) {
     const kit::ImageView redOnly[1] = {plane};
     kit::SplitChannels(picture, alphaOnly);
     kit::CombineChannels(redOnly, picture);
-    if (RunOnce(c, call, false)) kit::SplitChannels(picture, redOnly);
+    if (RunScriptCall(call, picture, false)) kit::SplitChannels(picture, redOnly);
     // The colour from the untouched layer, and the moved alpha back into channel 3.
     c.ReadLayerIntoSrc32();
-    if (RunOnce(c, call, false)) {
+    if (RunScriptCall(call, picture, false)) {
         kit::CombineChannels(alphaOnly, picture);
         c.Load32(picture.data);
     }
 }
 
-void Run(EffectContext& c, const Sequence& form) {
-    if (form.run != nullptr) form.run(c);
-}
+void Run(EffectContext& c, const Sequence& form) { form.run(c); }
 
 }  // namespace orv::effects

@@ -18,8 +18,7 @@
 //                  first byte and once on the colour, so transparency moves with the colour.
 //   Sequence       the effect's own steps.
 //
-// A form whose handler is not there yet (the families still to be built) returns at once and
-// changes nothing, not even SrcBuffer32.
+// Every form has its handler (the catalogue checks its table as it builds).
 #pragma once
 
 #include <array>
@@ -113,6 +112,10 @@ struct ScriptTwoPass {
 struct Sequence {
     SequenceFn run = nullptr;
 };
+
+// One run of the call's effect on a picture in place, inside its own Start and Finish; R and B
+// exchanged around it when `swapRedBlue` (a picture in R, G, B, A order). True when it ran.
+bool RunScriptCall(const ScriptCall& call, const kit::ImageView& picture, bool swapRedBlue);
 
 void Run(EffectContext& c, const FilterToDst& form);
 void Run(EffectContext& c, const LayerInPlace& form);

@@ -9,12 +9,10 @@
 
 namespace orv::effects {
 
-namespace {
-
-// The light of "Emboss": azimuth over a full turn of 6.28 and elevation over half a turn of
-// 3.14 radians as P1, P2 run 0..100, each stored as a float.
 double EmbossAzimuth(const EffectArgs& a) { return AsSingle(a.P1() * 3.6 * (1.0 / 360) * 6.28); }
 double EmbossElevation(const EffectArgs& a) { return AsSingle(a.P2() * 3.6 * (1.0 / 360) * 3.14); }
+
+namespace {
 
 // A grey plane combined into DstBuffer24 as R = G = B and loaded.
 void LoadGrey(EffectContext& c, const kit::ImageView& grey) {

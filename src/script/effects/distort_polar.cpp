@@ -33,7 +33,7 @@ kit::Sampling NearestOrBilinear(int value) { return value == 0 ? kit::Sampling::
 bool Twirl(const kit::ImageView& picture, const EffectValues& v) {
     const double rx = v[4] / 100.0 * picture.width / 2, ry = v[5] / 100.0 * picture.height / 2;
     const kit::Whirl whirl{CentreOf(picture), rx > 0 ? 1 / rx : 0, ry > 0 ? 1 / ry : 0, Radians(v[3]), 0};
-    return Distort(picture, kit::Pointwise(whirl), NearestOrBilinear(v[7]));
+    return Distort(picture, kit::RowMapping(whirl), NearestOrBilinear(v[7]));
 }
 
 bool Kaleidoscope(const kit::ImageView& picture, const EffectValues& v) {

@@ -8,8 +8,9 @@ PictureCopy::PictureCopy(const kit::ImageView& picture) {
     const std::size_t rowBytes =
         static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.bytesPerPixel);
     bytes = kit::Buffer<std::uint8_t>::Allocate(rowBytes * static_cast<std::size_t>(picture.height));
-    for (int y = 0; y < picture.height; ++y)
+    EachRow(picture, [&](int y) {
         std::memcpy(bytes.data() + static_cast<std::size_t>(y) * rowBytes, picture.row(y), rowBytes);
+    });
     view = {bytes.data(), picture.width, picture.height, picture.bytesPerPixel, static_cast<std::ptrdiff_t>(rowBytes)};
 }
 

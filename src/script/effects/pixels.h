@@ -7,8 +7,10 @@
 
 #include "kit/buffer.h"
 #include "kit/counter_stream.h"
+#include "kit/executor.h"
 #include "kit/distort/whirl.h"
 #include "kit/image_view.h"
+#include "kit/picture_checks.h"
 #include "script/effect_table.h"
 
 namespace orv::script {
@@ -16,12 +18,8 @@ namespace orv::script {
 // Byte positions of a pixel as the runner sees it.
 inline constexpr int kBlue = 0, kGreen = 1, kRed = 2, kAlpha = 3;
 
-// floor(v + 0.5) held to 0..255 (not-a-number gives 0).
-constexpr std::uint8_t RoundToByte(double v) {
-    if (!(v > 0)) return 0;
-    if (v >= 254.5) return 255;
-    return static_cast<std::uint8_t>(static_cast<int>(v + 0.5));
-}
+// floor(v + 0.5) held to 0..255 (not-a-number gives 0), always in double precision.
+inline std::uint8_t RoundToByte(double v) { return kit::RoundToByte(v); }
 
 // Y = (19595 R + 38470 G + 7471 B + 32768) >> 16 of a B, G, R pixel.
 constexpr int Luma(const std::uint8_t* px) {
@@ -65,6 +63,15 @@ constexpr std::uint64_t SeedKey(int seed, int effect) {
 
 // A random colour for a shape, from its stream.
 inline Bgr RandomColour(kit::CounterStream& s) { return {s.Byte(), s.Byte(), s.Byte()}; }
+
+// Calls row(y) for every row of the picture, the rows shared out over the kit's executor: for
+// effects whose rows do not depend on one another.
+template <class F>
+void EachRow(const kit::ImageView& picture, F row) {
+    kit::ParallelFor(picture.height, 16, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) row(y);
+    });
+}
 
 // A copy of a picture with rows packed, and its view.
 struct PictureCopy {

@@ -19,7 +19,7 @@
 //                        fx, fy (3, 4), a (5), phi (6), colour (7..9), mode (13).
 //
 // Every lattice value is a pure function of the seed (value 3), the field and its place, and
-// each step's points depend only on the step before, so rows of a step can be shared out.
+// each pass's points depend only on the passes before, so the rows of a pass are shared out.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -42,20 +42,44 @@ class PlasmaField {
         values_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
     }
 
+    // The rows of each pass are shared out over the executor: a pass reads only points set
+    // by the passes before it.
     void Build(std::uint64_t key, double roughness) {
-        for (int y = 0; y < rows_; y += step_)
-            for (int x = 0; x < columns_; x += step_) At(x, y) = static_cast<float>(kit::LatticeUniform(key, x, y));
+        std::vector<std::uint64_t> corner(static_cast<std::size_t>(columns_)), shift(corner.size());
+        for (int x = 0; x < columns_; ++x) {
+            corner[static_cast<std::size_t>(x)] = kit::LatticeColumn(key, x);
+            shift[static_cast<std::size_t>(x)] = kit::LatticeColumn(key ^ 0xD15Cull, x);
+        }
+        auto displaced = [&shift](int x, std::uint64_t row, double mean, double amplitude) {
+            return static_cast<float>(
+                mean + (kit::LatticeUniformOf(shift[static_cast<std::size_t>(x)], row) - 0.5) * amplitude);
+        };
+        // Rows first, first + every, ... below rows_, each through row(y).
+        auto rowsOf = [this](int first, int every, const auto& row) {
+            const int count = first < rows_ ? (rows_ - 1 - first) / every + 1 : 0;
+            kit::ParallelFor(count, 8, [&](int begin, int end) {
+                for (int r = begin; r < end; ++r) row(first + r * every);
+            });
+        };
+        rowsOf(0, step_, [&](int y) {
+            const std::uint64_t row = kit::LatticeRow(y);
+            for (int x = 0; x < columns_; x += step_)
+                At(x, y) = static_cast<float>(kit::LatticeUniformOf(corner[static_cast<std::size_t>(x)], row));
+        });
         double amplitude = 0.5;
         for (int s = step_; s > 1; s /= 2, amplitude *= roughness / 2) {
             const int half = s / 2;
-            for (int y = half; y < rows_; y += s)
+            rowsOf(half, s, [&](int y) {
+                const std::uint64_t row = kit::LatticeRow(y);
                 for (int x = half; x < columns_; x += s) {
                     const double mean = (At(x - half, y - half) + At(x + half, y - half) + At(x - half, y + half) +
                                          At(x + half, y + half)) /
                         4.0;
-                    At(x, y) = Displaced(key, x, y, mean, amplitude);
+                    At(x, y) = displaced(x, row, mean, amplitude);
                 }
-            for (int y = 0; y < rows_; y += half)
+            });
+            rowsOf(0, half, [&](int y) {
+                const std::uint64_t row = kit::LatticeRow(y);
                 for (int x = (y / half) % 2 == 0 ? half : 0; x < columns_; x += s) {
                     double sum = 0;
                     int n = 0;
@@ -63,8 +87,9 @@ class PlasmaField {
                     if (x + half < columns_) sum += At(x + half, y), ++n;
                     if (y >= half) sum += At(x, y - half), ++n;
                     if (y + half < rows_) sum += At(x, y + half), ++n;
-                    At(x, y) = Displaced(key, x, y, sum / n, amplitude);
+                    At(x, y) = displaced(x, row, sum / n, amplitude);
                 }
+            });
         }
     }
 
@@ -78,9 +103,6 @@ class PlasmaField {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
     }
     float& At(int x, int y) { return values_[Index(x, y)]; }
-    static float Displaced(std::uint64_t key, int x, int y, double mean, double amplitude) {
-        return static_cast<float>(mean + (kit::LatticeUniform(key ^ 0xD15Cull, x, y) - 0.5) * amplitude);
-    }
 
     int step_ = 1, columns_ = 1, rows_ = 1;
     std::vector<float> values_;
@@ -88,7 +110,7 @@ class PlasmaField {
 
 // One field drawn grey, or as the ramp from black to the colour.
 void DrawField(const kit::ImageView& picture, const PlasmaField& f, bool tinted, Bgr colour, PaintMode mode) {
-    for (int y = 0; y < picture.height; ++y) {
+    EachRow(picture, [&](int y) {
         std::uint8_t* row = picture.row(y);
         for (int x = 0; x < picture.width; ++x) {
             const int g = f.Byte(x, y);
@@ -100,7 +122,7 @@ void DrawField(const kit::ImageView& picture, const PlasmaField& f, bool tinted,
                 SetPixel(row + x * 4, static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g),
                          static_cast<std::uint8_t>(g), mode);
         }
-    }
+    });
 }
 
 }  // namespace
@@ -117,14 +139,15 @@ bool Plasma(const kit::ImageView& picture, const EffectValues& v) {
     }
     for (int c = 0; c < 3; ++c) {
         field.Build(kit::ItemKey(key, static_cast<std::uint64_t>(c)), roughness);
-        for (int y = 0; y < picture.height; ++y) {
+        EachRow(picture, [&](int y) {
             std::uint8_t* row = picture.row(y);
             for (int x = 0; x < picture.width; ++x) row[x * 4 + (kRed - c)] = field.Byte(x, y);
-        }
+        });
     }
     if (mode == PaintMode::Replace)
-        for (int y = 0; y < picture.height; ++y)
+        EachRow(picture, [&](int y) {
             for (int x = 0; x < picture.width; ++x) picture.row(y)[x * 4 + kAlpha] = 255;
+        });
     return true;
 }
 
@@ -140,7 +163,7 @@ bool SinePlasma(const kit::ImageView& picture, const EffectValues& v) {
     const double w = picture.width, h = picture.height, longer = std::max(w, h);
     const Bgr colour = ColourOf(v, 7);
     const PaintMode mode = ModeOf(v[13]);
-    for (int y = 0; y < picture.height; ++y) {
+    EachRow(picture, [&](int y) {
         std::uint8_t* row = picture.row(y);
         const double py = y + 0.5;
         for (int x = 0; x < picture.width; ++x) {
@@ -159,7 +182,7 @@ bool SinePlasma(const kit::ImageView& picture, const EffectValues& v) {
             }
             SetPixel(row + x * 4, out[2], out[1], out[0], mode);
         }
-    }
+    });
     return true;
 }
 

@@ -1,9 +1,9 @@
 // 25 "Maximum" and 26 "Minimum": the largest or smallest value of each of B, G and R over
-// the square of radius r (value 3) about the pixel, edges clamped; alpha kept. Separable, each
-// pass the van Herk-Gil-Werman running extremum: three comparisons a value whatever r.
-#include <algorithm>
-#include <vector>
+// the square of radius r (value 3) about the pixel, edges clamped; alpha kept. The kit's
+// running extremum (kit/filters/extremum_filters.h): three comparisons a value whatever r.
+#include <cstring>
 
+#include "kit/filters/extremum_filters.h"
 #include "script/effects/effects.h"
 #include "script/effects/pixels.h"
 
@@ -11,55 +11,30 @@ namespace orv::script {
 
 namespace {
 
-// out[i] = op over in[i - r .. i + r] of a line of n values, indices held to 0..n-1.
-template <class Op>
-void RunningExtremum(const std::uint8_t* in, std::uint8_t* out, int n, int r, Op op, std::vector<std::uint8_t>& pad,
-                     std::vector<std::uint8_t>& forward, std::vector<std::uint8_t>& backward) {
-    const int span = 2 * r + 1, total = n + 2 * r;
-    pad.resize(static_cast<std::size_t>(total));
-    for (int i = 0; i < total; ++i) pad[static_cast<std::size_t>(i)] = in[std::clamp(i - r, 0, n - 1)];
-    forward.resize(pad.size());
-    backward.resize(pad.size());
-    for (int i = 0; i < total; ++i) {
-        const auto u = static_cast<std::size_t>(i);
-        forward[u] = i % span == 0 ? pad[u] : op(forward[u - 1], pad[u]);
-    }
-    for (int i = total - 1; i >= 0; --i) {
-        const auto u = static_cast<std::size_t>(i);
-        backward[u] = (i == total - 1 || (i + 1) % span == 0) ? pad[u] : op(backward[u + 1], pad[u]);
-    }
-    for (int i = 0; i < n; ++i)
-        out[i] = op(backward[static_cast<std::size_t>(i)], forward[static_cast<std::size_t>(i + span - 1)]);
-}
-
-template <class Op>
-bool RankFilter(const kit::ImageView& picture, int r, Op op) {
+template <class Take>
+bool RankFilter(const kit::ImageView& picture, int r) {
     const int w = picture.width, h = picture.height;
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(std::max(w, h))), result(line.size()), pad, fwd, bwd;
-    for (int c = 0; c < 3; ++c) {
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* row = picture.row(y);
-            for (int x = 0; x < w; ++x) line[static_cast<std::size_t>(x)] = row[x * 4 + c];
-            RunningExtremum(line.data(), result.data(), w, r, op, pad, fwd, bwd);
-            for (int x = 0; x < w; ++x) row[x * 4 + c] = result[static_cast<std::size_t>(x)];
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    kit::Buffer<std::uint8_t> result = kit::Buffer<std::uint8_t>::Allocate(rowBytes * static_cast<std::size_t>(h));
+    kit::ExtremumOfWindows<Take>(picture, r, result.data());
+    kit::ParallelFor(h, 16, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* out = picture.row(y);
+            const std::uint8_t* in = result.data() + static_cast<std::size_t>(y) * rowBytes;
+            for (int x = 0; x < w; ++x) std::memcpy(out + x * 4, in + x * 4, 3);
         }
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y) line[static_cast<std::size_t>(y)] = picture.row(y)[x * 4 + c];
-            RunningExtremum(line.data(), result.data(), h, r, op, pad, fwd, bwd);
-            for (int y = 0; y < h; ++y) picture.row(y)[x * 4 + c] = result[static_cast<std::size_t>(y)];
-        }
-    }
+    });
     return true;
 }
 
 }  // namespace
 
 bool MaximumFilter(const kit::ImageView& picture, const EffectValues& v) {
-    return RankFilter(picture, v[3], [](std::uint8_t a, std::uint8_t b) { return std::max(a, b); });
+    return RankFilter<kit::TakeMax>(picture, v[3]);
 }
 
 bool MinimumFilter(const kit::ImageView& picture, const EffectValues& v) {
-    return RankFilter(picture, v[3], [](std::uint8_t a, std::uint8_t b) { return std::min(a, b); });
+    return RankFilter<kit::TakeMin>(picture, v[3]);
 }
 
 }  // namespace orv::script

@@ -21,19 +21,16 @@ TEST(EffectCatalogue, HoldsTheNamesInTheirOrderOfComparison) {
     const auto catalogue = EffectCatalogue();
     ASSERT_EQ(catalogue.size(), 121u);
     std::set<std::string> names;
-    for (const CatalogueEntry& e : catalogue) names.insert(e.name);
+    for (const CatalogueEntry& e : catalogue) {
+        names.insert(e.name);
+        EXPECT_TRUE(e.hasHandler()) << e.name;
+    }
     EXPECT_EQ(names.size(), 121u) << "names are distinct";
     EXPECT_STREQ(catalogue[0].name, "Charcoal");
     EXPECT_STREQ(catalogue[3].name, "Blur");
     EXPECT_STREQ(catalogue[61].name, "Mosaic");
     EXPECT_STREQ(catalogue[83].name, "Median");
     EXPECT_STREQ(catalogue[120].name, "Displacement Bump Other");
-    // The kit filters and adjustments are all built; the families still to come are not.
-    int built = 0;
-    for (const CatalogueEntry& e : catalogue) built += e.built() ? 1 : 0;
-    EXPECT_EQ(built, 53);
-    EXPECT_FALSE(FindEffect("Charcoal")->built());
-    EXPECT_FALSE(FindEffect("Wave")->built());
     EXPECT_EQ(FindEffect("Frosted Glass")->form(), EffectForm::TransformForm);
     EXPECT_EQ(FindEffect("Twirl")->form(), EffectForm::ScriptTwoPass);
     EXPECT_EQ(FindEffect("Colorize")->form(), EffectForm::ScriptForm);
@@ -64,21 +61,17 @@ TEST_F(EffectDispatch, EveryFormKeepsItsPromises) {
     for (const CatalogueEntry& e : EffectCatalogue()) {
         SCOPED_TRACE(e.name);
         MakeEffectImage(W, H);
+        EffectValues values;
+        values.n10 = 1;  // an edge mode where one is read (clamp)
         std::vector<std::uint8_t> source = Picture(W, H, 7);
         ORV_IPLSetSrcBuffer32(source.data());
         ORV_IPLAllocSrcBuffer24();  // released by every call
-        const std::vector<std::uint8_t> layerBefore = Layer32(), dstBefore = Dst32();
-        Process(e.name);
+        const std::vector<std::uint8_t> layerBefore = Layer32();
+        Process(e.name, values);
         const std::vector<std::uint8_t> layer = Layer32();
         EXPECT_FALSE(state().processing.SrcBuffer24.present());
         EXPECT_FALSE(state().processing.DstBuffer24.present());
         EXPECT_STREQ(ORV_GetLastError(), "");
-        if (!e.built()) {
-            EXPECT_EQ(layer, layerBefore);
-            EXPECT_EQ(Src32(), source);
-            EXPECT_EQ(Dst32(), dstBefore);
-            continue;
-        }
         switch (e.form()) {
         case EffectForm::LayerInPlace:
             EXPECT_EQ(layer, Src32()) << "the layer's own pixels, changed in place, loaded";
@@ -88,8 +81,13 @@ TEST_F(EffectDispatch, EveryFormKeepsItsPromises) {
             for (std::size_t i = 3; i < layer.size(); i += 4) ASSERT_EQ(layer[i], layerBefore[i]) << "alpha kept";
             break;
         case EffectForm::FilterToDst:
+        case EffectForm::TransformForm:
             EXPECT_EQ(Src32(), source);
             EXPECT_EQ(layer, Dst32());
+            break;
+        case EffectForm::ScriptForm:
+        case EffectForm::ScriptTwoPass:
+            EXPECT_EQ(layer, Src32()) << "the layer's pixels, run on in R, G, B, A order again, loaded";
             break;
         default: break;
         }
@@ -150,27 +148,28 @@ TEST_F(EffectDispatch, ALayerLargerThanTheImageChangesOnlyTheImageArea) {
     ORV_Clear(10, 20, 30, 255);
     std::vector<std::uint8_t> before(6 * 5 * 8);
     ORV_GetRGBA64Layer(before.data(), 6 * 8, 2);
-    for (const CatalogueEntry& e : EffectCatalogue()) {
-        if (!e.built()) continue;
-        Process(e.name);
-    }
+    for (const CatalogueEntry& e : EffectCatalogue()) Process(e.name);
     std::vector<std::uint8_t> after(before.size());
     ORV_GetRGBA64Layer(after.data(), 6 * 8, 2);
     EXPECT_TRUE(std::equal(before.begin() + 6 * 3 * 8, before.end(), after.begin() + 6 * 3 * 8));
 }
 
 // Values at the ends of their ranges and far beyond, on the smallest picture and on a wide
-// one: every built effect gives a defined result (the sanitizer build checks the rest).
+// one: every effect gives a defined result (the sanitizer build checks the rest).
 TEST_F(EffectDispatch, ExtremeValuesAndSizesAreHarmless) {
     const std::int32_t ends[] = {0, -1000, 1000, INT_MAX, INT_MIN};
+    // The slowest effects grow with their values: at INT_MAX they are still bounded by the
+    // ranges they hold their values to, but the shape generators then draw a million shapes
+    // of up to 10000 px (or walks of 10000 steps) whatever the picture's size.
+    const std::set<std::string> slowAtTheEnds = {"Lines", "Points", "Circles", "Rectangles", "Splines",
+                                                 "Worms", "Trees",  "Blobs",   "Scratch"};
     for (auto [w, h] : {std::pair{1, 1}, {2, 1}, {1, 3}, {10000, 2}}) {
         MakeEffectImage(w, h);
         for (const CatalogueEntry& e : EffectCatalogue()) {
-            if (!e.built()) continue;
             for (std::int32_t v : ends) {
-                // The slowest effects grow with their values: at INT_MAX on the wide picture
-                // they are still bounded by the ranges they hold their values to.
-                if (w == 10000 && (v == INT_MAX || v == INT_MIN) && std::strcmp(e.name, "Oil Paint") == 0) continue;
+                const bool end = v == INT_MAX || v == INT_MIN;
+                if (end && slowAtTheEnds.count(e.name) != 0) continue;
+                if (end && w == 10000 && std::strcmp(e.name, "Oil Paint") == 0) continue;
                 EffectValues values{{v, v, v, v, v, v}, v, v, v, v, v, v, v, v};
                 Process(e.name, values);
                 ASSERT_STREQ(ORV_GetLastError(), "") << e.name << " " << v << " " << w << "x" << h;
@@ -184,7 +183,6 @@ TEST_F(EffectDispatch, ExtremeValuesAndSizesAreHarmless) {
 // temporary left behind (the sanitizer build checks for leaks).
 TEST_F(EffectDispatch, FailedAllocationsRecordTheirTextAndLeaveTheLayer) {
     for (const CatalogueEntry& e : EffectCatalogue()) {
-        if (!e.built()) continue;
         for (int n = 1; n <= 4; ++n) {
             SCOPED_TRACE(std::string(e.name) + " allocation " + std::to_string(n));
             MakeEffectImage(8, 6);

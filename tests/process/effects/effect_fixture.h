@@ -15,6 +15,7 @@ struct EffectValues {
     std::array<std::int32_t, 6> p{500, 500, 500, 500, 500, 500};  // tenths
     std::int32_t n3 = 0, n10 = 8, n11 = 1, f12 = 0, f13 = 0;
     std::int32_t red = 200, green = 100, blue = 50;
+    const char* scriptPath = nullptr;
 };
 
 class EffectTest : public EngineTest {
@@ -47,7 +48,7 @@ class EffectTest : public EngineTest {
 
     static void Process(const char* name, const EffectValues& v = {}) {
         ORV_IPLImageProcess(0, name, v.n3, v.p[0], v.p[1], v.p[2], v.p[3], v.p[4], v.p[5], v.n10, v.n11, v.f12, v.f13,
-                            0, 0, 0, 0, v.red, v.green, v.blue, nullptr);
+                            0, 0, 0, 0, v.red, v.green, v.blue, v.scriptPath);
     }
 
     std::vector<std::uint8_t> Layer32() {

@@ -31,7 +31,6 @@ TEST_F(ThreadedEffects, OneTwoAndSevenThreadsGiveTheSamePixels) {
     v.p = {610, 420, 730, 350, 880, 260};  // a large radius or sigma for every blur
     v.n10 = 6;
     for (const CatalogueEntry& e : effects::EffectCatalogue()) {
-        if (!e.built()) continue;
         SCOPED_TRACE(e.name);
         const std::vector<std::uint8_t> one = RunFromStart(e.name, 1, v);
         EXPECT_EQ(RunFromStart(e.name, 2, v), one);
@@ -41,7 +40,7 @@ TEST_F(ThreadedEffects, OneTwoAndSevenThreadsGiveTheSamePixels) {
 
 TEST_F(ThreadedEffects, RandomEffectsRepeatFromStartUpAndDifferFromCallToCall) {
     for (const char* name : {"Add Gaussian Noise", "Add Uniform Noise", "Add Negative Exponential Noise",
-                             "Add Rayleigh Noise", "Color Noise", "Hugo Noise", "Perlin Noise"}) {
+                             "Add Rayleigh Noise", "Color Noise", "Hugo Noise", "Perlin Noise", "Frosted Glass"}) {
         SCOPED_TRACE(name);
         EffectValues v;
         v.n10 = 0;  // "Color Noise": seed 0 takes the key from the kit generator

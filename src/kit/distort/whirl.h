@@ -67,9 +67,9 @@ struct Whirl {
 
   private:
     // Turns points [begin, end) and the partner m0 - x of each that has one in the row, in
-    // runs: the radii and angles of a run first (plain arithmetic the compiler can do several
-    // points at a time), then the sines and cosines, then the turns. Each value is the one
-    // Turn gives.
+    // runs: the offsets and squared radii of a run first (branch-free arithmetic the compiler
+    // can do several points at a time), then the angles, then the sines and cosines of the
+    // points inside, then the turns. Each value is the one Turn gives.
     void TurnLeaders(PointF* points, int begin, int end, long long m0, int count) const {
         constexpr int kRun = 128;
         double dx[kRun], dy[kRun], d2[kRun], a[kRun], c[kRun], s[kRun];

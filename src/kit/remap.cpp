@@ -10,6 +10,8 @@
 #include "kit/buffer.h"
 #include "kit/executor.h"
 #include "kit/resample_kernels.h"
+#include "kit/simd/bilinear_row.h"
+#include "kit/simd/kernel.h"
 
 namespace orv::kit {
 
@@ -70,32 +72,12 @@ inline std::uint8_t Bilerp(std::uint32_t a, std::uint32_t b, std::uint32_t c, st
     return static_cast<std::uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
 }
 
-// Bilerp of all four bytes of four 4-byte taps at once: bytes 0 and 2 (and 1 and 3) travel in
-// the two 32-bit halves of a 64-bit word. Every sum stays below 2^24, so no half carries into
-// the other, and each byte comes out exactly as Bilerp gives it.
-inline std::uint64_t EvenBytes(std::uint32_t w) {
-    return (w & 0xFFu) | (static_cast<std::uint64_t>((w >> 16) & 0xFFu) << 32);
-}
-inline std::uint64_t OddBytes(std::uint32_t w) {
-    return ((w >> 8) & 0xFFu) | (static_cast<std::uint64_t>(w >> 24) << 32);
-}
-inline std::uint64_t BilerpHalves(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d, std::uint64_t fx,
-                                  std::uint64_t fy) {
-    const std::uint64_t top = a * (256 - fx) + b * fx;
-    const std::uint64_t bottom = c * (256 - fx) + d * fx;
-    return (top * (256 - fy) + bottom * fy + 0x0000800000008000ull) >> 16;
-}
-inline void Bilerp4(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, const std::uint8_t* d,
-                    std::uint32_t fx, std::uint32_t fy, std::uint8_t* out) {
-    std::uint32_t wa, wb, wc, wd;
-    std::memcpy(&wa, a, 4), std::memcpy(&wb, b, 4), std::memcpy(&wc, c, 4), std::memcpy(&wd, d, 4);
-    const std::uint64_t even = BilerpHalves(EvenBytes(wa), EvenBytes(wb), EvenBytes(wc), EvenBytes(wd), fx, fy);
-    const std::uint64_t odd = BilerpHalves(OddBytes(wa), OddBytes(wb), OddBytes(wc), OddBytes(wd), fx, fy);
-    const std::uint32_t w = static_cast<std::uint32_t>(even & 0xFF) | static_cast<std::uint32_t>((odd & 0xFF) << 8) |
-        static_cast<std::uint32_t>(((even >> 32) & 0xFF) << 16) |
-        static_cast<std::uint32_t>(((odd >> 32) & 0xFF) << 24);
-    std::memcpy(out, &w, 4);
-}
+// The row kernel that blends four-byte taps, at the active level.
+constexpr simd::Kernel<bilinear_row::RowFn> kBilinearRow({
+    .scalar = &bilinear_row::BilinearRowScalar,
+    .sse2 = ORV_SIMD_X86_BUILD(&bilinear_row::BilinearRowSse2),
+    .avx2 = ORV_SIMD_X86_BUILD(&bilinear_row::BilinearRowAvx2),
+});
 
 // Held by value, and copied into each row's loop: the output bytes written there could
 // otherwise alias the picture's fields, which would then be read again for every pixel.
@@ -115,27 +97,51 @@ struct Sampler {
 
     void Nearest(PointF p, std::uint8_t* out) const { std::memcpy(out, Tap(FloorIndex(p.x), FloorIndex(p.y)), B); }
 
-    void Bilinear(PointF p, std::uint8_t* out) const {
+    // The four taps of a bilinear sample and its fractions.
+    struct BilinearTaps {
+        const std::uint8_t *a, *b, *c, *d;
+        std::uint16_t fx, fy;
+    };
+    BilinearTaps TapsOf(PointF p) const {
         const double u = p.x - 0.5, v = p.y - 0.5;
         const long long i = FloorIndex(u), j = FloorIndex(v);
-        const std::uint32_t fx = static_cast<std::uint32_t>(Fraction256(u, i));
-        const std::uint32_t fy = static_cast<std::uint32_t>(Fraction256(v, j));
-        const std::uint8_t *a, *b, *c, *d;
+        BilinearTaps t;
+        t.fx = static_cast<std::uint16_t>(Fraction256(u, i));
+        t.fy = static_cast<std::uint16_t>(Fraction256(v, j));
         if (i >= 0 && j >= 0 && i + 1 < source.width && j + 1 < source.height) {
-            a = source.row(static_cast<int>(j)) + i * B;
-            b = a + B;
-            c = a + source.rowBytes;
-            d = c + B;
+            t.a = source.row(static_cast<int>(j)) + i * B;
+            t.b = t.a + B;
+            t.c = t.a + source.rowBytes;
+            t.d = t.c + B;
         } else {
-            a = Tap(i, j);
-            b = Tap(i + 1, j);
-            c = Tap(i, j + 1);
-            d = Tap(i + 1, j + 1);
+            t.a = Tap(i, j);
+            t.b = Tap(i + 1, j);
+            t.c = Tap(i, j + 1);
+            t.d = Tap(i + 1, j + 1);
         }
-        if constexpr (B == 4) {
-            Bilerp4(a, b, c, d, fx, fy, out);
-        } else {
-            for (int k = 0; k < B; ++k) out[k] = Bilerp(a[k], b[k], c[k], d[k], fx, fy);
+        return t;
+    }
+
+    void Bilinear(PointF p, std::uint8_t* out) const {
+        const BilinearTaps t = TapsOf(p);
+        for (int k = 0; k < B; ++k) out[k] = Bilerp(t.a[k], t.b[k], t.c[k], t.d[k], t.fx, t.fy);
+    }
+
+    // Four-byte pixels a row at a time: the taps of a run of points first, then one kernel
+    // call blends them.
+    void BilinearRow(const PointF* row, int count, std::uint8_t* out) const {
+        static_assert(B == 4);
+        constexpr int kRun = 256;
+        const std::uint8_t *a[kRun], *b[kRun], *c[kRun], *d[kRun];
+        std::uint16_t fx[kRun], fy[kRun];
+        const bilinear_row::RowFn blend = kBilinearRow();
+        for (int x0 = 0; x0 < count; x0 += kRun) {
+            const int n = std::min(kRun, count - x0);
+            for (int i = 0; i < n; ++i) {
+                const BilinearTaps t = TapsOf(row[x0 + i]);
+                a[i] = t.a, b[i] = t.b, c[i] = t.c, d[i] = t.d, fx[i] = t.fx, fy[i] = t.fy;
+            }
+            blend({a, b, c, d, fx, fy, n, out + std::ptrdiff_t{4} * x0});
         }
     }
 
@@ -170,7 +176,11 @@ void SampleRow(const Sampler<B>& shared, const PointF* row, int count, Sampling 
         for (int x = 0; x < count; ++x) sampler.Nearest(row[x], out + x * B);
         break;
     case Sampling::Bilinear:
-        for (int x = 0; x < count; ++x) sampler.Bilinear(row[x], out + x * B);
+        if constexpr (B == 4) {
+            sampler.BilinearRow(row, count, out);
+        } else {
+            for (int x = 0; x < count; ++x) sampler.Bilinear(row[x], out + x * B);
+        }
         break;
     case Sampling::Bicubic:
         for (int x = 0; x < count; ++x) sampler.Bicubic(row[x], out + x * B);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/distort/polygon_warp.h"
+#include "kit/distort/whirl.h"
 #include "kit/transform.h"
 
 namespace orv::kit {
@@ -221,6 +222,34 @@ TEST(PolygonWarp, CornersWithoutAreaDrawNothingAndBadPicturesAreRefused) {
     EXPECT_FALSE(PolygonWarp(source.view(), out.view(), s, s, 32, 3)) << "sampling 3";
     EXPECT_FALSE(PolygonWarp(source.view(), ImageView{out.data.data(), 20, 20, 3, 60}, s, s, 32, 2));
     EXPECT_FALSE(PolygonWarp(ImageView{}, out.view(), s, s, 32, 2));
+}
+
+// The whirl's row form gives every point bit for bit what the one-point form gives, whether
+// the row pairs its points about the centre's column (centres on whole and half pixels, the
+// centre inside, left of or right of the row, rows longer than one run of the row form) or
+// does not (a centre off the half pixels, points not one apart), with and without waves.
+TEST(Whirl, TheRowFormTurnsEachPointAsTheOnePointFormDoes) {
+    struct Row {
+        double x0, step;
+        int count;
+    };
+    for (double cx : {0.0, 3.5, 20.0, 150.5, 301.0, 1000.0, 7.25})
+        for (double waves : {0.0, 0.3})
+            for (Row row : {Row{0.5, 1, 301}, Row{-4.5, 1, 40}, Row{0.5, 0.75, 60}})
+                for (double y : {0.5, 9.5, 40.5}) {
+                    const Whirl w{{cx, 30.0}, 1 / 140.0, 1 / 35.0, Radians(120), waves};
+                    std::vector<PointF> points;
+                    for (int x = 0; x < row.count; ++x) points.push_back({row.x0 + x * row.step, y});
+                    std::vector<PointF> turned = points;
+                    w(turned.data(), row.count);
+                    for (int x = 0; x < row.count; ++x) {
+                        const PointF p = w(points[static_cast<std::size_t>(x)]);
+                        const PointF& q = turned[static_cast<std::size_t>(x)];
+                        ASSERT_TRUE(std::memcmp(&p.x, &q.x, sizeof p.x) == 0 &&
+                                    std::memcmp(&p.y, &q.y, sizeof p.y) == 0)
+                            << cx << " " << waves << " " << row.x0 << " " << y << " " << x;
+                    }
+                }
 }
 
 }  // namespace

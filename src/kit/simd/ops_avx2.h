@@ -14,6 +14,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "kit/simd/level.h"
 
@@ -74,6 +75,24 @@ struct Ops {
     static void StoreBytes(std::uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
     static V MinBytes(V a, V b) { return _mm256_min_epu8(a, b); }
     static V MaxBytes(V a, V b) { return _mm256_max_epu8(a, b); }
+    static V LoadPixels(const std::uint8_t* const* pixels) {
+        int w0, w1, w2, w3;
+        std::memcpy(&w0, pixels[0], 4), std::memcpy(&w1, pixels[1], 4);
+        std::memcpy(&w2, pixels[2], 4), std::memcpy(&w3, pixels[3], 4);
+        // In registers, not through memory: four small stores read back as one would stall.
+        const __m128i low = _mm_unpacklo_epi32(_mm_cvtsi32_si128(w0), _mm_cvtsi32_si128(w1));
+        const __m128i high = _mm_unpacklo_epi32(_mm_cvtsi32_si128(w2), _mm_cvtsi32_si128(w3));
+        return _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(low, high));
+    }
+    static V SpreadPerPixel(const std::uint16_t* p) {
+        const V wide = _mm256_cvtepu16_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        const V pairs = _mm256_or_si256(wide, _mm256_slli_epi64(wide, 16));
+        return _mm256_or_si256(pairs, _mm256_slli_epi64(pairs, 32));
+    }
+    static void StoreSaturatedBytes(std::uint8_t* p, V v) {
+        const V packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
+    }
 };
 
 }  // namespace

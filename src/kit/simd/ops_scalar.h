@@ -183,6 +183,22 @@ struct Ops {
     static V MaxBytes(V a, V b) {
         return EachByte([&](int i) { return Byte(a, i) > Byte(b, i) ? Byte(a, i) : Byte(b, i); });
     }
+    // kLanes / 4 four-byte pixels, one from each of pixels[0..]: byte k of pixel i in lane
+    // 4i + k.
+    static V LoadPixels(const std::uint8_t* const* pixels) {
+        return Each([&](int i) { return pixels[i / 4][i % 4]; });
+    }
+    // p[i] in each of the four lanes of pixel i (kLanes / 4 values).
+    static V SpreadPerPixel(const std::uint16_t* p) {
+        return Each([&](int i) { return p[i / 4]; });
+    }
+    // Each lane, signed, held to 0..255: kLanes bytes, as many as LoadPixels read.
+    static void StoreSaturatedBytes(std::uint8_t* p, V v) {
+        for (int i = 0; i < kLanes; ++i) {
+            const std::int32_t x = Signed(v.lane[i]);
+            p[i] = static_cast<std::uint8_t>(x < 0 ? 0 : x > 255 ? 255 : x);
+        }
+    }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "kit/simd/level.h"
 
@@ -66,6 +67,18 @@ struct Ops {
     static void StoreBytes(std::uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
     static V MinBytes(V a, V b) { return _mm_min_epu8(a, b); }
     static V MaxBytes(V a, V b) { return _mm_max_epu8(a, b); }
+    static V LoadPixels(const std::uint8_t* const* pixels) {
+        int w0, w1;
+        std::memcpy(&w0, pixels[0], 4), std::memcpy(&w1, pixels[1], 4);
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(w0), _mm_cvtsi32_si128(w1)), _mm_setzero_si128());
+    }
+    static V SpreadPerPixel(const std::uint16_t* p) {
+        return _mm_set_epi64x(static_cast<long long>(0x0001000100010001ull * p[1]),
+                              static_cast<long long>(0x0001000100010001ull * p[0]));
+    }
+    static void StoreSaturatedBytes(std::uint8_t* p, V v) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+    }
 };
 
 }  // namespace

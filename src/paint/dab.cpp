@@ -247,6 +247,9 @@ void PaintRow(DabContext& c, RandomState& random, const int* scale, int tr, int 
     }
 }
 
+// A soft row's fully covered run shorter than this is painted with the pixels around it.
+constexpr int kShortestFullRun = 32;
+
 constexpr int kPrefetchRows = 4;
 
 void PrefetchRow(const DabContext& c, int py, int left, int right) {
@@ -378,8 +381,14 @@ void PaintFastRow(DabContext& c, const int* scale, int tr, int py, int left, int
             f0 = middle - TrailingRun(tip + k0, middle - k0, 0xFFFF);
             full = middle - f0 + LeadingRun(tip + middle, k1 - middle, 0xFFFF);
         }
-        if (mask != nullptr) full = LeadingRun(mask + f0, full, 0xFFFF);
-        if (texture != nullptr) full = LeadingFullBytes(texture + f0, full);
+        // Between partly covered pixels (a soft tip), a short run costs more as a write of its
+        // own (a call, the check of the mask under it, and a second short span around it) than
+        // as part of one composite pass over the span, which stores registers of full
+        // coverage as they are.
+        const bool partsAround = f0 > k0 || f0 + full < k1;
+        if (partsAround && full < kShortestFullRun) full = 0;
+        if (full > 0 && mask != nullptr) full = LeadingRun(mask + f0, full, 0xFFFF);
+        if (full > 0 && texture != nullptr) full = LeadingFullBytes(texture + f0, full);
         if (full > 0) {
             paint(k0, f0);
             WriteFullRun(row + static_cast<std::size_t>(f0) * 4, full, S, c.erase, c.alphaLock);
@@ -513,10 +522,12 @@ void ColourDab(EngineState& s, std::uint16_t* target, int x, int y) {
     c.blendSettings.blendInverse = c.blendInverse;
     c.blendSettings.erase = c.erase;
     c.blendSettings.alphaLock = c.alphaLock;
+    // Rows of a large dab lie in other pages of the planes than the row before: ask for the
+    // rows ahead early, so that the walk does not wait on memory row by row. For rows of 64
+    // pixels or fewer the requests cost more than they save.
+    const bool prefetch = g.right - g.left > 64;
     for (int py = g.top; py < g.bottom; ++py) {
-        // Each dab row lies in other pages of the planes than the row before: ask for the
-        // rows ahead early, so that the walk does not wait on memory row by row.
-        if (py + kPrefetchRows < g.bottom) PrefetchRow(c, py + kPrefetchRows, g.left, g.right);
+        if (prefetch && py + kPrefetchRows < g.bottom) PrefetchRow(c, py + kPrefetchRows, g.left, g.right);
         if (fast) {
             PaintFastRow(c, scale, scale[g.firstRow + py - g.top], py, g.left, g.right, g.firstColumn, identity, blend);
             continue;

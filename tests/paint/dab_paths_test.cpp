@@ -138,5 +138,39 @@ TEST_F(DabPathsTest, ShortcutsOfTheKernelsEqualTheGeneralPath) {
     }
 }
 
+// Large soft tips: rows whose fully covered middle is long enough to be written on its own
+// and rows where it is painted with the pixels around it, under open and mottled masks,
+// textures, erasing and alpha lock.
+TEST_F(DabPathsTest, LongFullRunsOfSoftTipsEqualTheGeneralPath) {
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        CompareThePaths([&] {
+            std::mt19937 random(static_cast<unsigned>(2000 + round));
+            auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            constexpr int kWidth = 120, kHeight = 104;
+            MakeImage(kWidth, kHeight, 1, 100);
+            Fill(1, static_cast<std::uint16_t>(random()), static_cast<std::uint16_t>(random()),
+                 static_cast<std::uint16_t>(random()), pick(2) == 0 ? 0xFFFF : 0x8000);
+            ORV_SetSize(64 + pick(37));
+            SetTool(1.0f, 0, 150, 200, 64 + pick(65), 0, 3);
+            ORV_SetAlpha(pick(3) == 0 ? 50 : 100);
+            ORV_SetColor(pick(256), pick(256), pick(256));
+            if (pick(2) == 0)  // mottled in a band across the dabs' middles, open elsewhere
+                for (int i = 0; i < kWidth * 8; ++i)
+                    state().mask.MaskPlane[static_cast<std::size_t>(48 * kWidth + i)] =
+                        pick(2) == 0 ? 0xFFFF : static_cast<std::uint16_t>(random());
+            if (pick(3) == 0) ORV_CreateTexture(1);
+            state().layers.Layers[1].AlphaLock = pick(4) == 0;
+            for (int dab = 0; dab < 4; ++dab) {
+                if (pick(4) == 0) ORV_SetEraseModeOn();
+                ORV_DrawDabGrit(40 + pick(40), 40 + pick(24));
+                ORV_DecDrawingLength();
+            }
+            results.push_back(Pixels64(1));
+            carried.emplace_back();
+        });
+    }
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -20,7 +20,7 @@ struct Coefficients {
 
 // Along the rows: kLines lines from `firstLine`, line y * bpp + c being channel c of row y,
 // each filtered over the row and stored in 1/256 levels into row y of `across`. Lines past
-// the picture's last are filtered from its last and stored into `spare`.
+// the picture's last repeat their channel of the last row and are stored into `spare`.
 struct AlongJob {
     const Coefficients* f;
     const std::uint8_t* source;

@@ -30,6 +30,7 @@ using BV = std::uint8_t __attribute__((vector_size(kLanes)));
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+[[gnu::always_inline]] inline void StoreF(FV v, float* p) { std::memcpy(p, &v, sizeof v); }
 [[gnu::always_inline]] inline FV Splat(float x) { return FV{} + x; }
 
 // kLanes bytes widened to 32-bit lanes (the compiler's own conversion of a byte vector goes
@@ -46,6 +47,36 @@ using BV = std::uint8_t __attribute__((vector_size(kLanes)));
     IV v;
     for (std::size_t i = 0; i < kLanes; ++i) v[i] = p[i];
     return v;
+#endif
+}
+
+// kLanes 16-bit values widened to 32-bit lanes.
+[[gnu::always_inline]] inline IV LoadWords(const std::uint16_t* p) {
+#if defined(__AVX2__)
+    return reinterpret_cast<IV>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+#elif defined(__SSE2__) && !defined(__AVX__)
+    return reinterpret_cast<IV>(
+        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
+#else
+    IV v;
+    for (std::size_t i = 0; i < kLanes; ++i) v[i] = p[i];
+    return v;
+#endif
+}
+
+// Lanes of 0..65535 stored as kLanes 16-bit values.
+[[gnu::always_inline]] inline void StoreWords(IV v, std::uint16_t* out) {
+#if defined(__AVX2__)
+    // Packed within each half, the halves' first four joined.
+    const __m256i packed = _mm256_packus_epi32(reinterpret_cast<__m256i>(v), reinterpret_cast<__m256i>(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
+#elif defined(__SSE2__) && !defined(__AVX__)
+    // SSE2 packs only signed: moved down by 32768 and back up in 16 bits.
+    const __m128i shifted = _mm_sub_epi32(reinterpret_cast<__m128i>(v), _mm_set1_epi32(32768));
+    const __m128i packed = _mm_add_epi16(_mm_packs_epi32(shifted, shifted), _mm_set1_epi16(-32768));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+#else
+    for (std::size_t i = 0; i < kLanes; ++i) out[i] = static_cast<std::uint16_t>(v[i]);
 #endif
 }
 

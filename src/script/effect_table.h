@@ -57,7 +57,8 @@ const EffectEntry* FindEffect(int number);
 EffectValues DefaultValues(const EffectEntry& effect);
 // The values with each one the effect reads held to its range.
 EffectValues HeldToRanges(const EffectEntry& effect, const EffectValues& values);
-// The spec of one of an effect's values (common ones included), or null when it is not read.
+// The default and range of one of an effect's values (common ones included), or null when it
+// is not read.
 const ValueSpec* FindValue(const EffectEntry& effect, int number);
 
 }  // namespace orv::script

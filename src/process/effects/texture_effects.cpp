@@ -96,6 +96,17 @@ std::optional<OwnedImage> TextureCanvas(EffectContext& c, bool toRgba) {
 
 void SetOpaque(const kit::ImageView& picture) { SetAlphaRGBA32(picture.data, picture.width, picture.height, 255); }
 
+// The grey of the tiled texture made opaque, one byte a pixel; none when the script gives no
+// picture or the grey cannot be made.
+kit::Buffer<std::uint8_t> TextureGrey(EffectContext& c) {
+    std::optional<OwnedImage> canvas = TextureCanvas(c, true);
+    if (!canvas) return {};
+    SetOpaque(canvas->view);
+    kit::Buffer<std::uint8_t> grey = c.NewPlane(1);
+    if (!kit::ToGrey8(canvas->view, c.View(grey, 1))) return {};
+    return grey;
+}
+
 // An image-sized RGBA32 picture composited onto the current layer (not through the mask
 // plane), the layer's alpha kept.
 void CompositeOntoLayer(EffectContext& c, const kit::ImageView& picture, BlendKind kind, int opacity) {
@@ -168,16 +179,12 @@ void BackgroundsSteps(EffectContext& c) {
 void TexturizeEmbossSteps(EffectContext& c) {
     const EffectArgs& a = c.args();
     c.ReadLayerIntoSrc32();
-    std::optional<OwnedImage> canvas = TextureCanvas(c, true);
-    if (!canvas) return;
-    SetOpaque(canvas->view);
-    kit::Buffer<std::uint8_t> grey = c.NewPlane(1);
-    if (c.AllocSrc24() && c.AllocDst24()) {
-        const kit::ImageView g = c.View(grey, 1);
-        if (kit::ToGrey8(canvas->view, g) &&
-            kit::Emboss(g, EmbossAzimuth(a), EmbossElevation(a), Trunc(a.P3() * Single(0.5f)), c.Src24(), c.Dst24()))
-            c.Load24(c.Dst24().data);
-    }
+    kit::Buffer<std::uint8_t> grey = TextureGrey(c);
+    if (!grey.present()) return;
+    if (c.AllocSrc24() && c.AllocDst24() &&
+        kit::Emboss(c.View(grey, 1), EmbossAzimuth(a), EmbossElevation(a), Trunc(a.P3() * Single(0.5f)), c.Src24(),
+                    c.Dst24()))
+        c.Load24(c.Dst24().data);
     c.Free24();
 }
 
@@ -202,14 +209,10 @@ void TexturizeBumpSteps(EffectContext& c) {
 void DisplacementBumpSteps(EffectContext& c) {
     const EffectArgs& a = c.args();
     c.ReadLayerIntoSrc32();
-    std::optional<OwnedImage> canvas = TextureCanvas(c, true);
-    if (!canvas) return;
-    SetOpaque(canvas->view);
-    kit::Buffer<std::uint8_t> grey = c.NewPlane(1);
-    const kit::ImageView g = c.View(grey, 1);
-    if (!kit::ToGrey8(canvas->view, g)) return;
+    kit::Buffer<std::uint8_t> grey = TextureGrey(c);
+    if (!grey.present()) return;
     kit::TransformList list;
-    if (!list.AddBumpDisplacement(a.W, a.H, a.P1(), g)) return;
+    if (!list.AddBumpDisplacement(a.W, a.H, a.P1(), c.View(grey, 1))) return;
     if (list.Process(c.Src32(), c.Dst32(), 1, a.Colour)) c.Load32(c.Dst32().data);
 }
 
